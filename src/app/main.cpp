@@ -1,0 +1,6 @@
+#include "app/Cli.h"
+
+int main(int argc, char** argv)
+{
+    return termwise::RunMain(argc, argv);
+}
