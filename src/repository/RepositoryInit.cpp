@@ -6,11 +6,9 @@
 #include "repository/RepositoryTexts.h"
 #include "settings/AnalyzeSettings.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -587,39 +585,35 @@ bool LoadDemoStandard(ISqlExecutor& database, RepositoryInitSummary& summary, QS
     return loader.Load(error);
 }
 
-int RunRepositoryCommand(int argc, char** argv)
+int RunRepositoryCommand(const QStringList& args)
 {
     const char* usage = "usage: termwise repo init URI [--demo]\n"
                         "  URI: sqlite:PATH | postgresql://user[:password]@host[:port]/db | oracle://user@tns\n"
                         "  (a password missing from the URI is read from TERMWISE_DB_PASSWORD)\n";
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    if (!args.isEmpty() && (args[0] == u"--help" || args[0] == u"-h")) {
         std::fputs(usage, stdout);
         return 0;
     }
-    QString uri;
-    bool demo = false;
-    if (argc < 3 || std::strcmp(argv[1], "init") != 0) {
+    if (args.size() < 2 || args[0] != u"init") {
         std::fputs(usage, stderr);
         return 2;
     }
-    for (int i = 2; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--demo") == 0)
+    QString uri;
+    bool demo = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--demo") {
             demo = true;
-        else if (argv[i][0] == '-' || !uri.isEmpty()) {
-            std::fprintf(stderr, "termwise repo: unexpected argument %s\n%s", argv[i], usage);
+        } else if (args[i].startsWith(u'-') || !uri.isEmpty()) {
+            std::fprintf(stderr, "termwise repo: unexpected argument %s\n%s", qPrintable(args[i]), usage);
             return 2;
-        } else
-            uri = QString::fromLocal8Bit(argv[i]);
+        } else {
+            uri = args[i];
+        }
     }
     if (uri.isEmpty()) {
         std::fputs(usage, stderr);
         return 2;
     }
-
-    std::unique_ptr<QCoreApplication> app;
-    int appArgc = 1;
-    if (!QCoreApplication::instance())
-        app = std::make_unique<QCoreApplication>(appArgc, argv);
 
     CRepositoryConnection& connection = CRepositoryConnection::Instance();
     QString error;
