@@ -1,0 +1,358 @@
+#include "repository/RepositoryConnection.h"
+
+#include "components/QrDatabaseManager.h"
+#include "components/QrDatatype.h"
+#include "repository/RepositoryTexts.h"
+#include "repository/SqlOracleGate.h"
+#include "repository/SqlPostgresqlGate.h"
+#include "repository/SqlSqliteGate.h"
+#include "settings/AnalyzeSettings.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace {
+
+const QString kQtConnection = QStringLiteral("termwise:repository:AR");
+
+std::function<void()>& DictionaryInitializer()
+{
+    static std::function<void()> initializer;
+    return initializer;
+}
+
+int DbTypeOfDriver(const QString& driver)
+{
+    if (driver == QLatin1String("QSQLITE"))
+        return GlobalEnum::DBMS_SQLITE;
+    if (driver == QLatin1String("QPSQL"))
+        return GlobalEnum::DBMS_POSTGRESQL;
+    if (driver == QLatin1String("QOCI") || driver == QLatin1String("QODBC"))
+        return GlobalEnum::DBMS_ORACLE;
+    return 0;
+}
+
+bool ParseSqlite(const QString& rest, RepositoryUri& out, QString& error)
+{
+    QString path = rest;
+    // sqlite:///abs/path and sqlite://relative are accepted beside sqlite:PATH.
+    if (path.startsWith(QLatin1String("//")))
+        path = path.mid(2);
+    if (path.isEmpty()) {
+        error = QStringLiteral("repository URI sqlite:PATH needs a file path");
+        return false;
+    }
+    out.dbType = GlobalEnum::DBMS_SQLITE;
+    out.path = path;
+    out.database = path;
+    return true;
+}
+
+bool ParsePostgresql(const QString& uri, RepositoryUri& out, QString& error)
+{
+    const QUrl url(uri, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()) {
+        error = QStringLiteral("repository URI %1 is not of the form postgresql://user[:password]@host[:port]/db")
+                    .arg(uri);
+        return false;
+    }
+    QString database = url.path(QUrl::FullyDecoded);
+    if (database.startsWith(u'/'))
+        database = database.mid(1);
+    if (database.isEmpty() || database.contains(u'/')) {
+        error = QStringLiteral("repository URI %1 names no database (postgresql://user@host/db)").arg(uri);
+        return false;
+    }
+    if (url.userName().isEmpty()) {
+        error = QStringLiteral("repository URI %1 names no user (postgresql://user@host/db)").arg(uri);
+        return false;
+    }
+    out.dbType = GlobalEnum::DBMS_POSTGRESQL;
+    out.host = url.host();
+    out.port = url.port(5432);
+    out.database = database;
+    out.user = url.userName(QUrl::FullyDecoded);
+    out.password = url.password(QUrl::FullyDecoded);
+    QStringList options;
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded))
+        options << key + u'=' + value;
+    out.options = options.join(u';');
+    return true;
+}
+
+bool ParseOracle(const QString& rest, RepositoryUri& out, QString& error)
+{
+    // The TNS part may itself hold '@', ':' and '/' (an easy-connect string): split at the first '@'.
+    const qsizetype at = rest.indexOf(u'@');
+    if (at <= 0 || at == rest.size() - 1) {
+        error = QStringLiteral("repository URI oracle://%1 is not of the form oracle://user@tns").arg(rest);
+        return false;
+    }
+    const QString credentials = rest.left(at);
+    const qsizetype colon = credentials.indexOf(u':');
+    out.dbType = GlobalEnum::DBMS_ORACLE;
+    out.user = QUrl::fromPercentEncoding(credentials.left(colon < 0 ? credentials.size() : colon).toUtf8());
+    if (colon >= 0)
+        out.password = QUrl::fromPercentEncoding(credentials.mid(colon + 1).toUtf8());
+    out.database = rest.mid(at + 1);
+    return true;
+}
+
+} // namespace
+
+QString RepositoryUri::Display() const
+{
+    switch (dbType) {
+    case GlobalEnum::DBMS_SQLITE:
+        return QStringLiteral("sqlite:") + path;
+    case GlobalEnum::DBMS_POSTGRESQL:
+        return QStringLiteral("postgresql://%1@%2:%3/%4").arg(user, host).arg(port).arg(database);
+    case GlobalEnum::DBMS_ORACLE:
+        return QStringLiteral("oracle://%1@%2").arg(user, database);
+    default:
+        return {};
+    }
+}
+
+bool ParseRepositoryUri(const QString& uri, RepositoryUri& out, QString& error)
+{
+    out = RepositoryUri();
+    const QString text = uri.trimmed();
+    bool ok = false;
+    if (text.startsWith(QLatin1String("sqlite:"), Qt::CaseInsensitive))
+        ok = ParseSqlite(text.mid(7), out, error);
+    else if (text.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+             text.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive))
+        ok = ParsePostgresql(text, out, error);
+    else if (text.startsWith(QLatin1String("oracle://"), Qt::CaseInsensitive))
+        ok = ParseOracle(text.mid(9), out, error);
+    else
+        error = QStringLiteral("unknown repository URI %1 (use sqlite:PATH, postgresql://user@host/db or "
+                               "oracle://user@tns)")
+                    .arg(uri);
+    if (ok && out.password.isEmpty() && out.dbType != GlobalEnum::DBMS_SQLITE)
+        out.password = qEnvironmentVariable("TERMWISE_DB_PASSWORD");
+    return ok;
+}
+
+std::unique_ptr<CSqlBaseGate> CreateRepositoryGate(ISqlExecutor* database)
+{
+    if (!database)
+        return nullptr;
+    switch (database->GetDBType()) {
+    case GlobalEnum::DBMS_ORACLE:
+    case GlobalEnum::DBMS_ORACLE_OLD:
+        return std::make_unique<CSqlOracleGate>(database);
+    case GlobalEnum::DBMS_POSTGRESQL:
+        return std::make_unique<CSqlPostgresqlGate>(database);
+    case GlobalEnum::DBMS_SQLITE:
+        return std::make_unique<CSqlSqliteGate>(database);
+    default:
+        return nullptr;
+    }
+}
+
+CRepositoryConnection& CRepositoryConnection::Instance()
+{
+    static CRepositoryConnection instance;
+    return instance;
+}
+
+void CRepositoryConnection::SetDictionaryInitializer(std::function<void()> initializer)
+{
+    DictionaryInitializer() = std::move(initializer);
+}
+
+bool CRepositoryConnection::Open(const QString& uri, QString* error, bool createIfMissing)
+{
+    RepositoryUri parsed;
+    QString message;
+    if (!ParseRepositoryUri(uri, parsed, message)) {
+        if (error)
+            *error = message;
+        return false;
+    }
+    return Open(parsed, error, createIfMissing);
+}
+
+bool CRepositoryConnection::Open(const RepositoryUri& uri, QString* error, bool createIfMissing)
+{
+    auto fail = [&](const QString& message) {
+        if (error)
+            *error = message;
+        return false;
+    };
+    OnRepositoryDisconnected();
+
+    QString driver;
+    switch (uri.dbType) {
+    case GlobalEnum::DBMS_SQLITE:
+        driver = QStringLiteral("QSQLITE");
+        if (!createIfMissing && !QFileInfo::exists(uri.path))
+            return fail(QStringLiteral("repository file %1 does not exist").arg(uri.path));
+        break;
+    case GlobalEnum::DBMS_POSTGRESQL:
+        driver = QStringLiteral("QPSQL");
+        break;
+    case GlobalEnum::DBMS_ORACLE:
+    case GlobalEnum::DBMS_ORACLE_OLD:
+        if (QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")))
+            driver = QStringLiteral("QOCI");
+        else if (QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
+            driver = QStringLiteral("QODBC");
+        else
+            return fail(QStringLiteral("Oracle driver not available: install the Qt SQL driver QOCI or QODBC "
+                                       "(Debian package libqt6sql6-odbc with an Oracle ODBC driver)"));
+        break;
+    default:
+        return fail(QStringLiteral("unsupported repository type %1").arg(uri.dbType));
+    }
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        return fail(QStringLiteral("%1 driver not available: install the Qt SQL driver plug-in %1").arg(driver));
+
+    if (QSqlDatabase::contains(kQtConnection))
+        QSqlDatabase::removeDatabase(kQtConnection);
+    QString openError;
+    bool opened = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, kQtConnection);
+        if (driver == QLatin1String("QSQLITE")) {
+            db.setDatabaseName(uri.path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        } else if (driver == QLatin1String("QPSQL")) {
+            db.setHostName(uri.host);
+            db.setPort(uri.port);
+            db.setDatabaseName(uri.database);
+            db.setUserName(uri.user);
+            db.setPassword(uri.password);
+            db.setConnectOptions(uri.options.isEmpty() ? QStringLiteral("connect_timeout=10") : uri.options);
+        } else {
+            db.setDatabaseName(uri.database);
+            db.setUserName(uri.user);
+            db.setPassword(uri.password);
+        }
+        opened = db.open();
+        if (!opened)
+            openError = db.lastError().text().trimmed();
+    }
+    if (!opened) {
+        QSqlDatabase::removeDatabase(kQtConnection);
+        return fail(QStringLiteral("cannot open repository %1: %2").arg(uri.Display(), openError));
+    }
+    CQrDatabaseManager::GetInstance().AddDatabase(kRepositoryConnectionName,
+                                                  QSqlDatabase::database(kQtConnection, false));
+    m_dbType = uri.dbType;
+    m_database = std::make_unique<CQtSqlExecutor>(kQtConnection, m_dbType);
+    m_alias = uri.dbType == GlobalEnum::DBMS_SQLITE ? QFileInfo(uri.path).fileName() : uri.database;
+    m_user = uri.user;
+    return true;
+}
+
+bool CRepositoryConnection::Exists() const
+{
+    return CQrDatabaseManager::GetInstance().Has(kRepositoryConnectionName);
+}
+
+bool CRepositoryConnection::IsConnected() const
+{
+    return CQrDatabaseManager::GetInstance().IsOpen(kRepositoryConnectionName);
+}
+
+int CRepositoryConnection::DbType() const
+{
+    if (!Exists())
+        return 0;
+    if (m_dbType)
+        return m_dbType;
+    return DbTypeOfDriver(CQrDatabaseManager::GetInstance().Database(kRepositoryConnectionName).driverName());
+}
+
+ISqlExecutor* CRepositoryConnection::Database()
+{
+    CQrDatabaseManager& manager = CQrDatabaseManager::GetInstance();
+    // The gateway points at the statement layer: it goes whenever that layer is replaced.
+    if (!manager.Has(kRepositoryConnectionName)) {
+        m_gate.reset();
+        m_database.reset();
+        return nullptr;
+    }
+    const QString qtName = manager.Database(kRepositoryConnectionName).connectionName();
+    // "AR" registered by someone else (a connection dialog): follow it.
+    if (!m_database || m_database->ConnectionName() != qtName) {
+        m_gate.reset();
+        if (qtName != kQtConnection || !m_dbType)
+            m_dbType = DbTypeOfDriver(manager.Database(kRepositoryConnectionName).driverName());
+        m_database = std::make_unique<CQtSqlExecutor>(qtName, m_dbType);
+    }
+    return m_database.get();
+}
+
+CSqlBaseGate* CRepositoryConnection::OpenGate() const
+{
+    if (!m_gate || !m_gate->IsOpen())
+        return nullptr;
+    return m_gate.get();
+}
+
+void CRepositoryConnection::OnRepositoryConnected()
+{
+    m_gate = CreateRepositoryGate(Database());
+
+    if (!m_dictionaryInitialized) {
+        m_dictionaryInitialized = true;
+        if (DictionaryInitializer())
+            DictionaryInitializer()();
+        else if (!CQrDatabaseManager::GetInstance().Has(QStringLiteral("DIC")))
+            InitializeDictionaryDatabase();
+    }
+    m_analysisTables = GlobalFunc::IsExistArAnanlyzeTables();
+
+    CAnalyzeSettings& settings = CAnalyzeSettings::Instance();
+    struct Proposal
+    {
+        const QString& optionId;
+        QString& url;
+        int& flag;
+    };
+    const Proposal proposals[] = {
+        {RepositoryText::OptionWordProposalUrl, m_wordProposalUrl, settings.word_request},
+        {RepositoryText::OptionDomainProposalUrl, m_domainProposalUrl, settings.domain_request},
+        {RepositoryText::OptionTermProposalUrl, m_termProposalUrl, settings.term_request},
+    };
+    for (const Proposal& p : proposals) {
+        p.url.clear();
+        if (CSqlBaseGate* gate = OpenGate())
+            gate->SelectOptionUrls(p.optionId, p.url);
+        p.flag = p.url.isEmpty() ? 0 : 1;
+    }
+}
+
+void CRepositoryConnection::OnRepositoryDisconnected()
+{
+    m_analysisTables = false;
+    m_gate.reset();
+    m_database.reset();
+    CQrDatabaseManager::GetInstance().Remove(kRepositoryConnectionName);
+    if (QSqlDatabase::contains(kQtConnection))
+        QSqlDatabase::removeDatabase(kQtConnection);
+    m_dbType = 0;
+    m_alias.clear();
+    m_user.clear();
+}
+
+bool GlobalFunc::IsExistArAnanlyzeTables()
+{
+    CRepositoryConnection& connection = CRepositoryConnection::Instance();
+    ISqlExecutor* database = connection.Database();
+    if (!database)
+        return false;
+    const int type = database->GetDBType();
+    if (type != GlobalEnum::DBMS_ORACLE && type != GlobalEnum::DBMS_ORACLE_OLD && type != GlobalEnum::DBMS_POSTGRESQL)
+        return false;
+    return database->IsExistTable(QStringLiteral("STD_ANLY_WORD")) &&
+           database->IsExistTable(QStringLiteral("STD_ANLY_DOMAIN")) &&
+           database->IsExistTable(QStringLiteral("STD_ANLY_EXCEPT"));
+}

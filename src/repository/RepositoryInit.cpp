@@ -1,0 +1,643 @@
+#include "repository/RepositoryInit.h"
+
+#include "components/QrDatatype.h"
+#include "repository/RepositoryConnection.h"
+#include "repository/RepositorySql.h"
+#include "repository/RepositoryTexts.h"
+#include "settings/AnalyzeSettings.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+
+static void InitRepositoryResources() { Q_INIT_RESOURCE(repository_sql); }
+
+namespace {
+
+QString ReadResource(const QString& path)
+{
+    InitRepositoryResources();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// Rows of a tab-separated demo file; '#' lines are comments. Short rows are padded.
+std::vector<QStringList> ReadTable(const QString& name, int columns)
+{
+    std::vector<QStringList> rows;
+    const QStringList lines = ReadResource(QStringLiteral(":/sql/demo/") + name).split(u'\n');
+    for (QString line : lines) {
+        line.remove(u'\r');
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        QStringList cells = line.split(u'\t');
+        while (cells.size() < columns)
+            cells << QString();
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+struct DemoWord
+{
+    QString id, logical, physical, fullName, description;
+    bool classWord = false;
+    bool standard = true;
+};
+
+struct DemoDomain
+{
+    QString id, key, name, type, length, scale, description;
+    std::vector<const DemoWord*> words;
+};
+
+// Writes the demo rows; the first failure stops it with a message naming the row.
+class DemoLoader
+{
+public:
+    DemoLoader(ISqlExecutor& db, RepositoryInitSummary& summary) : m_db(db), m_summary(summary) {}
+
+    bool Load(QString& error)
+    {
+        if (!ReadSources(error))
+            return false;
+        const SqlOutcome present =
+            m_db.Execute(RepositorySql::Demo::ExistsArea, {SqlParam::Text(DemoStandard::MainAreaId)});
+        if (!present.ok) {
+            error = present.error;
+            return false;
+        }
+        if (!present.rows.empty()) {
+            error = QStringLiteral("the repository already holds the demo standard area %1")
+                        .arg(DemoStandard::MainAreaId);
+            return false;
+        }
+        if (!m_db.BeginTransaction()) {
+            error = m_db.LastError();
+            return false;
+        }
+        const bool ok = Areas() && Standard(DemoStandard::MainAreaId, QStringLiteral("E"), {}) &&
+                        History() &&
+                        Standard(DemoStandard::FinanceAreaId, QStringLiteral("F"), FinanceTerms()) && Options() &&
+                        Models() && AnalysisRows();
+        if (!ok) {
+            m_db.RollbackTransaction();
+            error = m_error;
+            return false;
+        }
+        if (!m_db.CommitTransaction()) {
+            error = m_db.LastError();
+            m_db.RollbackTransaction();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool Exec(const QString& statement, const SqlParams& params, const QString& what)
+    {
+        const SqlOutcome out = m_db.Execute(statement, params);
+        if (!out.ok)
+            m_error = QStringLiteral("%1: %2").arg(what, out.error.isEmpty() ? QStringLiteral("failed") : out.error);
+        return out.ok;
+    }
+    static SqlParam T(const QString& text) { return SqlParam::Text(text); }
+
+    bool ReadSources(QString& error)
+    {
+        m_wordRows = ReadTable(QStringLiteral("words.tsv"), 6);
+        m_domainRows = ReadTable(QStringLiteral("domains.tsv"), 6);
+        m_termRows = ReadTable(QStringLiteral("terms.tsv"), 3);
+        if (m_wordRows.empty() || m_domainRows.empty() || m_termRows.empty()) {
+            error = QStringLiteral("the demo standard data is missing from the program");
+            return false;
+        }
+        return true;
+    }
+
+    static QStringList FinanceTerms()
+    {
+        return {QStringLiteral("계좌번호"),    QStringLiteral("은행코드"),     QStringLiteral("대출원금"),
+                QStringLiteral("대출이자율"),  QStringLiteral("대출만료일자"), QStringLiteral("연체일수"),
+                QStringLiteral("예금잔액"),    QStringLiteral("카드번호")};
+    }
+
+    bool Areas()
+    {
+        struct Area
+        {
+            QString id, end, name, description, parent;
+            bool root;
+        };
+        const Area areas[] = {
+            {DemoStandard::MainAreaId, QString::fromUtf16(RepositorySql::kCurrentEndDate), QStringLiteral("전사 표준"),
+             QStringLiteral("전사 공통 데이터 표준"), {}, true},
+            {DemoStandard::FinanceAreaId, QString::fromUtf16(RepositorySql::kCurrentEndDate),
+             QStringLiteral("금융 업무 표준"), QStringLiteral("여신, 수신 업무 표준"), DemoStandard::MainAreaId, false},
+            {DemoStandard::HrAreaId, QString::fromUtf16(RepositorySql::kCurrentEndDate),
+             QStringLiteral("인사 업무 표준"), QStringLiteral("인사, 근태 업무 표준"), DemoStandard::MainAreaId, false},
+            {DemoStandard::PayAreaId, QString::fromUtf16(RepositorySql::kCurrentEndDate), QStringLiteral("급여 표준"),
+             QStringLiteral("급여 계산 표준"), DemoStandard::HrAreaId, false},
+            // A root whose parent is an empty text rather than NULL.
+            {DemoStandard::PublicAreaId, QString::fromUtf16(RepositorySql::kCurrentEndDate),
+             QStringLiteral("공공 표준"), QStringLiteral("공공기관 공통 표준"), QStringLiteral(""), false},
+            {DemoStandard::ExpiredAreaId, QStringLiteral("20231231235959"), QStringLiteral("구 전사 표준"),
+             QStringLiteral("2023년까지 쓰던 표준"), {}, true},
+        };
+        for (const Area& a : areas) {
+            if (!Exec(RepositorySql::Demo::InsertArea,
+                      {T(a.id), T(a.end), T(QStringLiteral("20200101000000")), T(a.name), T(a.description),
+                       a.root ? SqlParam::Null() : T(a.parent)},
+                      QStringLiteral("area ") + a.id))
+                return false;
+            ++m_summary.areas;
+        }
+        return true;
+    }
+
+    // Words, domains and terms of one area. An empty term filter loads everything; otherwise
+    // only the listed terms and the words and domains they need.
+    bool Standard(const QString& areaId, const QString& idPrefix, const QStringList& termFilter)
+    {
+        const QString start = DemoStandard::StartDate;
+        const QString current = QString::fromUtf16(RepositorySql::kCurrentEndDate);
+        const bool all = termFilter.isEmpty();
+
+        // Resolve the terms first: they decide which words and domains a filtered area needs.
+        struct TermRow
+        {
+            QStringList words;
+            QString domainName, description;
+        };
+        std::vector<TermRow> terms;
+        std::set<QString> neededWords, neededDomains;
+        for (const QStringList& row : m_termRows) {
+            TermRow term{row[0].split(u' ', Qt::SkipEmptyParts), row[1], row[2]};
+            if (!all && !termFilter.contains(term.words.join(QString())))
+                continue;
+            for (const QString& w : term.words)
+                neededWords.insert(w);
+            neededDomains.insert(term.domainName);
+            terms.push_back(term);
+        }
+
+        std::map<QString, DemoWord> standardWords;  // logical name -> word
+        std::vector<DemoWord> synonyms;
+        int seq = 0;
+        for (const QStringList& row : m_wordRows) {
+            DemoWord word{{}, row[0], row[1], row[2], row[5], row[3] == u"Y", row[4] == u"Y"};
+            if (!all && (!word.standard || !neededWords.count(word.logical)))
+                continue;
+            word.id = QStringLiteral("%1W%2").arg(idPrefix).arg(++seq, 5, 10, QLatin1Char('0'));
+            if (word.standard)
+                standardWords[word.logical] = word;
+            else
+                synonyms.push_back(word);
+        }
+        for (const QString& w : neededWords) {
+            if (!standardWords.count(w)) {
+                m_error = QStringLiteral("demo term word %1 is not a standard word").arg(w);
+                return false;
+            }
+        }
+        auto insertWord = [&](const DemoWord& w) {
+            return Exec(RepositorySql::Demo::InsertWord,
+                        {T(areaId), T(w.id), T(current), T(start), T(w.logical), T(w.physical), T(w.fullName),
+                         SqlParam::Long(w.description), T(w.classWord ? QStringLiteral("Y") : QStringLiteral("")),
+                         T(w.standard ? QStringLiteral("Y") : QStringLiteral(""))},
+                        QStringLiteral("word ") + w.logical);
+        };
+        for (const auto& entry : standardWords) {
+            if (!insertWord(entry.second))
+                return false;
+            ++m_summary.words;
+        }
+        for (const DemoWord& w : synonyms) {
+            if (!insertWord(w))
+                return false;
+            ++m_summary.words;
+            ++m_summary.synonyms;
+        }
+        if (all)
+            m_mainWords = standardWords;
+
+        const QString groupId = idPrefix + QStringLiteral("-DOMGRP-STD");
+        if (!Exec(RepositorySql::Demo::InsertDomainGroup,
+                  {T(areaId), T(groupId), T(start), T(QStringLiteral("표준 도메인그룹")),
+                   SqlParam::Long(QStringLiteral("데이터 표준 도메인"))},
+                  QStringLiteral("domain group")))
+            return false;
+
+        std::map<QString, DemoDomain> domains;  // domain name -> domain
+        CAnalyzeSettings& settings = CAnalyzeSettings::Instance();
+        seq = 0;
+        for (const QStringList& row : m_domainRows) {
+            DemoDomain d;
+            d.key = row[0];
+            d.type = row[2];
+            d.length = row[3];
+            d.scale = row[4];
+            d.description = row[5];
+            d.name = settings.BuildDomainName(d.key, d.type, d.length, d.scale);
+            if (d.name.isEmpty()) {
+                m_error = QStringLiteral("demo domain %1 has an unknown type %2").arg(d.key, d.type);
+                return false;
+            }
+            if (!all && !neededDomains.count(d.name))
+                continue;
+            for (const QString& w : row[1].split(u' ', Qt::SkipEmptyParts)) {
+                const auto it = standardWords.find(w);
+                if (it == standardWords.end() && all) {
+                    m_error = QStringLiteral("demo domain word %1 is not a standard word").arg(w);
+                    return false;
+                }
+                if (it != standardWords.end())
+                    d.words.push_back(&it->second);
+            }
+            d.id = QStringLiteral("%1D%2").arg(idPrefix).arg(++seq, 5, 10, QLatin1Char('0'));
+            const QString typeId = QrDatatype::GetLogicalDatatypeId(d.type);
+            if (typeId.isEmpty()) {
+                m_error = QStringLiteral("demo domain %1: no logical data type id for %2").arg(d.name, d.type);
+                return false;
+            }
+            QStringList physicals;
+            for (const DemoWord* w : d.words)
+                physicals << w->physical;
+            if (!Exec(RepositorySql::Demo::InsertDomain,
+                      {T(areaId), T(d.id), T(start), T(d.key), T(d.name), T(typeId), T(d.length), T(d.scale),
+                       T(groupId), T(physicals.join(u'_'))},
+                      QStringLiteral("domain ") + d.name))
+                return false;
+            for (size_t i = 0; i < d.words.size(); ++i) {
+                if (!Exec(RepositorySql::Demo::InsertCombination,
+                          {T(areaId), T(d.id), T(QStringLiteral("0004")), SqlParam::Integer(qint64(i)),
+                           T(d.words[i]->id), T(start)},
+                          QStringLiteral("domain combination ") + d.name))
+                    return false;
+                ++m_summary.combinations;
+            }
+            ++m_summary.domains;
+            domains[d.name] = d;
+        }
+
+        seq = 0;
+        for (const TermRow& term : terms) {
+            QString logical;
+            QStringList physicals, fullNames;
+            for (const QString& w : term.words) {
+                const DemoWord& word = standardWords[w];
+                logical += word.logical;
+                physicals << word.physical;
+                fullNames << word.fullName;
+            }
+            const auto domain = domains.find(term.domainName);
+            if (domain == domains.end()) {
+                m_error = QStringLiteral("demo term %1: no domain %2").arg(logical, term.domainName);
+                return false;
+            }
+            const QString termId = QStringLiteral("%1T%2").arg(idPrefix).arg(++seq, 5, 10, QLatin1Char('0'));
+            if (!Exec(RepositorySql::Demo::InsertTerm,
+                      {T(areaId), T(termId), T(start), T(logical), T(physicals.join(u'_')),
+                       T(fullNames.join(u' ')), SqlParam::Long(term.description), T(domain->second.id)},
+                      QStringLiteral("term ") + logical))
+                return false;
+            for (qsizetype i = 0; i < term.words.size(); ++i) {
+                if (!Exec(RepositorySql::Demo::InsertCombination,
+                          {T(areaId), T(termId), T(QStringLiteral("0001")), SqlParam::Integer(i + 1),
+                           T(standardWords[term.words[i]].id), T(start)},
+                          QStringLiteral("term combination ") + logical))
+                    return false;
+                ++m_summary.combinations;
+            }
+            ++m_summary.terms;
+            if (all)
+                m_mainTerms[logical] = termId;
+        }
+        return true;
+    }
+
+    // Expired versions of a few words, and a word that only exists in the past.
+    bool History()
+    {
+        const QString area = DemoStandard::MainAreaId;
+        const QString past = QStringLiteral("20231231235959");
+        const struct
+        {
+            QString logical, oldPhysical;
+        } changed[] = {{QStringLiteral("고객"), QStringLiteral("CSTMR")},
+                       {QStringLiteral("주문"), QStringLiteral("ORDR")},
+                       {QStringLiteral("상품"), QStringLiteral("GOODS")}};
+        for (const auto& c : changed) {
+            const DemoWord& w = m_mainWords[c.logical];
+            if (!Exec(RepositorySql::Demo::InsertWord,
+                      {T(area), T(w.id), T(past), T(QStringLiteral("20200101000000")), T(w.logical),
+                       T(c.oldPhysical), T(w.fullName), SqlParam::Long(w.description), T(QStringLiteral("")),
+                       T(QStringLiteral("Y"))},
+                      QStringLiteral("history of ") + w.logical))
+                return false;
+        }
+        return Exec(RepositorySql::Demo::InsertWord,
+                    {T(area), T(QStringLiteral("EW99999")), T(past), T(QStringLiteral("20200101000000")),
+                     T(QStringLiteral("폐기")), T(QStringLiteral("DSCRD")), T(QStringLiteral("Discard")),
+                     SqlParam::Long(QStringLiteral("더 이상 쓰지 않는 단어")), T(QStringLiteral("")),
+                     T(QStringLiteral("Y"))},
+                    QStringLiteral("expired word"));
+    }
+
+    bool Options()
+    {
+        const struct
+        {
+            QString id, value, valid, description;
+        } options[] = {
+            {RepositoryText::OptionCommonUrl, QStringLiteral("http://meta.termwise.local:8080"), QStringLiteral("Y"),
+             QStringLiteral("메타 웹 기본 주소")},
+            // Relative: appended to the common address.
+            {RepositoryText::OptionWordProposalUrl, QStringLiteral("/std/proposal/word.do"), QStringLiteral("Y"),
+             QStringLiteral("표준 단어 제안 화면")},
+            // Absolute, in capitals: used as it stands.
+            {RepositoryText::OptionDomainProposalUrl,
+             QStringLiteral("HTTPS://meta.termwise.local/std/proposal/domain.do"), QStringLiteral("Y"),
+             QStringLiteral("표준 도메인 제안 화면")},
+            // No term proposal page.
+            {RepositoryText::OptionTermProposalUrl, QStringLiteral(""), QStringLiteral("Y"),
+             QStringLiteral("표준 용어 제안 화면")},
+            {QStringLiteral("Standard.CodeProposalURL"), QStringLiteral("/std/proposal/code.do"), QStringLiteral("N"),
+             QStringLiteral("표준 코드 제안 화면 (미사용)")},
+        };
+        for (const auto& o : options) {
+            if (!Exec(RepositorySql::Demo::InsertOption, {T(o.id), T(o.value), T(o.valid), SqlParam::Long(o.description)},
+                      QStringLiteral("option ") + o.id))
+                return false;
+            ++m_summary.options;
+        }
+        return true;
+    }
+
+    // Models of the main area. Only the order model has attributes linked to terms, so only
+    // its terms count as used; the HR model lists terms without linked attributes, and the
+    // expired model's terms are ignored.
+    bool Models()
+    {
+        const QString area = DemoStandard::MainAreaId;
+        const QString start = DemoStandard::StartDate;
+        const QString current = QString::fromUtf16(RepositorySql::kCurrentEndDate);
+        const struct
+        {
+            QString id, end, name;
+        } models[] = {{QStringLiteral("MDL-ORD"), current, QStringLiteral("주문관리 논리모델")},
+                      {QStringLiteral("MDL-HR"), current, QStringLiteral("인사관리 논리모델")},
+                      {QStringLiteral("MDL-OLD"), QStringLiteral("20231231235959"), QStringLiteral("구 주문 모델")}};
+        for (const auto& m : models) {
+            if (!Exec(RepositorySql::Demo::InsertModel, {T(m.id), T(m.end), T(start), T(m.name), T(area)},
+                      QStringLiteral("model ") + m.id))
+                return false;
+            ++m_summary.modelRows;
+        }
+        const QStringList orderTerms{QStringLiteral("고객번호"), QStringLiteral("고객명"),   QStringLiteral("주문번호"),
+                                     QStringLiteral("주문일자"), QStringLiteral("주문금액"), QStringLiteral("주문수량"),
+                                     QStringLiteral("상품번호"), QStringLiteral("상품명"),   QStringLiteral("결제금액"),
+                                     QStringLiteral("등록일시")};
+        const QStringList hrTerms{QStringLiteral("사원번호"), QStringLiteral("사원명"), QStringLiteral("부서코드")};
+        const QStringList oldTerms{QStringLiteral("배송번호")};
+        int obj = 0;
+        auto addObject = [&](const QString& model, int type, const QString& logical, const QString& physical,
+                             const SqlParam& link) {
+            ++m_summary.modelRows;
+            return Exec(RepositorySql::Demo::InsertModelObject,
+                        {T(model), T(QStringLiteral("OBJ%1").arg(++obj, 5, 10, QLatin1Char('0'))), T(start),
+                         SqlParam::Integer(type), T(logical), T(physical), link},
+                        QStringLiteral("model object ") + logical);
+        };
+        auto addTerms = [&](const QString& model, const QStringList& names, bool linkAttributes) {
+            for (const QString& name : names) {
+                const QString termId = m_mainTerms[name];
+                if (termId.isEmpty()) {
+                    m_error = QStringLiteral("demo model term %1 is not a demo term").arg(name);
+                    return false;
+                }
+                if (!Exec(RepositorySql::Demo::InsertModelTerm,
+                          {T(model), T(model + QStringLiteral("-") + termId), T(start), T(termId)},
+                          QStringLiteral("model term ") + name))
+                    return false;
+                ++m_summary.modelRows;
+                if (!addObject(model, 102, name, QString(), linkAttributes ? T(termId) : SqlParam::Null()))
+                    return false;
+            }
+            return true;
+        };
+        return addObject(QStringLiteral("MDL-ORD"), 101, QStringLiteral("주문"), QStringLiteral("TB_ORD"),
+                         SqlParam::Null()) &&
+               addTerms(QStringLiteral("MDL-ORD"), orderTerms, true) &&
+               addObject(QStringLiteral("MDL-HR"), 101, QStringLiteral("사원"), QStringLiteral("TB_EMP"),
+                         SqlParam::Null()) &&
+               addTerms(QStringLiteral("MDL-HR"), hrTerms, false) && addTerms(QStringLiteral("MDL-OLD"), oldTerms, true);
+    }
+
+    bool AnalysisRows()
+    {
+        const struct
+        {
+            QString physical, logical, full, description, standard, author;
+        } words[] = {
+            {QStringLiteral("CUST"), QStringLiteral("고객"), QStringLiteral("Customer"),
+             QStringLiteral("상품이나 서비스를 이용하는 사람"), QStringLiteral("Y"), QStringLiteral("DEV-PC01")},
+            {QStringLiteral("CUST"), QStringLiteral("손님"), QStringLiteral("Customer"), QStringLiteral("고객의 비표준어"),
+             QStringLiteral(""), QStringLiteral("DEV-PC01")},
+            {QStringLiteral("ORD"), QStringLiteral("주문"), QStringLiteral("Order"), QStringLiteral("상품을 요구하는 일"),
+             QStringLiteral("Y"), QStringLiteral("DEV-PC02")},
+            {QStringLiteral("MBLAPP"), QStringLiteral("모바일앱"), QStringLiteral("Mobile App"),
+             QStringLiteral("모바일 응용 프로그램"), QStringLiteral(""), QStringLiteral("DEV-PC02")},
+            {QStringLiteral("NO"), QStringLiteral("번호"), QStringLiteral("Number"), QStringLiteral("식별 번호"),
+             QStringLiteral("Y"), QStringLiteral("DBA-WS")},
+            {QStringLiteral("NM"), QStringLiteral("명"), QStringLiteral("Name"), QStringLiteral("이름"),
+             QStringLiteral("Y"), QStringLiteral("DBA-WS")},
+        };
+        for (const auto& w : words) {
+            if (!Exec(RepositorySql::Demo::InsertAnalyzeWord,
+                      {T(w.physical), T(w.logical), T(w.full), SqlParam::Long(w.description), T(w.standard),
+                       T(w.author)},
+                      QStringLiteral("analysis word ") + w.logical))
+                return false;
+            ++m_summary.analysisRows;
+        }
+        const struct
+        {
+            QString key, name, type, length, scale, author;
+        } domains[] = {
+            {QStringLiteral("번호"), QStringLiteral("번호VC20"), QStringLiteral("VARCHAR"), QStringLiteral("20"),
+             QStringLiteral(""), QStringLiteral("DEV-PC01")},
+            {QStringLiteral("금액"), QStringLiteral("금액DEC15"), QStringLiteral("NUMERIC"), QStringLiteral("15"),
+             QStringLiteral(""), QStringLiteral("DBA-WS")},
+            {QStringLiteral("금액"), QStringLiteral("금액DEC18,2"), QStringLiteral("NUMERIC"), QStringLiteral("18"),
+             QStringLiteral("2"), QStringLiteral("DBA-WS")},
+        };
+        for (const auto& d : domains) {
+            if (!Exec(RepositorySql::Demo::InsertAnalyzeDomain,
+                      {T(d.key), T(d.name), T(d.type), SqlParam::Long(d.length), SqlParam::Long(d.scale), T(d.author)},
+                      QStringLiteral("analysis domain ") + d.name))
+                return false;
+            ++m_summary.analysisRows;
+        }
+        const struct
+        {
+            QString name, author, code;
+        } excepts[] = {{QStringLiteral("의"), QStringLiteral("DEV-PC01"), QStringLiteral("0001")},
+                       {QStringLiteral("및"), QStringLiteral("DBA-WS"), QStringLiteral("0001")},
+                       {QStringLiteral("임시"), QStringLiteral("DBA-WS"), QStringLiteral("0002")}};
+        for (const auto& e : excepts) {
+            if (!Exec(RepositorySql::Demo::InsertAnalyzeExcept, {T(e.name), T(e.author), T(e.code)},
+                      QStringLiteral("excluded name ") + e.name))
+                return false;
+            ++m_summary.analysisRows;
+        }
+        return true;
+    }
+
+    ISqlExecutor& m_db;
+    RepositoryInitSummary& m_summary;
+    QString m_error;
+    std::vector<QStringList> m_wordRows, m_domainRows, m_termRows;
+    std::map<QString, DemoWord> m_mainWords;
+    std::map<QString, QString> m_mainTerms;  // logical name -> DIC_ID
+};
+
+} // namespace
+
+QString RepositorySchemaScript(int dbType)
+{
+    switch (dbType) {
+    case GlobalEnum::DBMS_SQLITE:
+        return ReadResource(QStringLiteral(":/sql/sqlite/schema.sql"));
+    case GlobalEnum::DBMS_POSTGRESQL:
+        return ReadResource(QStringLiteral(":/sql/postgresql/schema.sql"));
+    case GlobalEnum::DBMS_ORACLE:
+    case GlobalEnum::DBMS_ORACLE_OLD:
+        return ReadResource(QStringLiteral(":/sql/oracle/schema.sql"));
+    default:
+        return {};
+    }
+}
+
+QStringList SplitSqlScript(const QString& script)
+{
+    QStringList kept;
+    for (const QString& line : script.split(u'\n')) {
+        if (!line.trimmed().startsWith(QLatin1String("--")))
+            kept << line;
+    }
+    QStringList statements;
+    for (const QString& part : kept.join(u'\n').split(u';')) {
+        const QString statement = part.trimmed();
+        if (!statement.isEmpty())
+            statements << statement;
+    }
+    return statements;
+}
+
+bool CreateRepositorySchema(ISqlExecutor& database, RepositoryInitSummary& summary, QString& error)
+{
+    const QString script = RepositorySchemaScript(database.GetDBType());
+    if (script.isEmpty()) {
+        error = QStringLiteral("no repository schema for DBMS type %1").arg(database.GetDBType());
+        return false;
+    }
+    static const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createIndex(QStringLiteral("^CREATE\\s+INDEX\\s+\\w+\\s+ON\\s+(\\w+)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    std::set<QString> existing;
+    for (const QString& statement : SplitSqlScript(script)) {
+        QString table;
+        bool isTable = false;
+        if (const auto m = createTable.match(statement); m.hasMatch()) {
+            table = m.captured(1).toUpper();
+            isTable = true;
+            if (database.IsExistTable(table)) {
+                existing.insert(table);
+                summary.existingTables << table;
+                continue;
+            }
+        } else if (const auto m = createIndex.match(statement); m.hasMatch()) {
+            // An existing table keeps the indexes it has.
+            if (existing.count(m.captured(1).toUpper()))
+                continue;
+        }
+        const SqlOutcome out = database.Execute(statement, {});
+        if (!out.ok) {
+            error = QStringLiteral("%1: %2").arg(statement.section(u'(', 0, 0).simplified(), out.error);
+            return false;
+        }
+        if (isTable)
+            summary.createdTables << table;
+    }
+    return true;
+}
+
+bool LoadDemoStandard(ISqlExecutor& database, RepositoryInitSummary& summary, QString& error)
+{
+    DemoLoader loader(database, summary);
+    return loader.Load(error);
+}
+
+int RunRepositoryCommand(const QStringList& args)
+{
+    const char* usage = "usage: termwise repo init URI [--demo]\n"
+                        "  URI: sqlite:PATH | postgresql://user[:password]@host[:port]/db | oracle://user@tns\n"
+                        "  (a password missing from the URI is read from TERMWISE_DB_PASSWORD)\n";
+    if (!args.isEmpty() && (args[0] == u"--help" || args[0] == u"-h")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (args.size() < 2 || args[0] != u"init") {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    QString uri;
+    bool demo = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--demo") {
+            demo = true;
+        } else if (args[i].startsWith(u'-') || !uri.isEmpty()) {
+            std::fprintf(stderr, "termwise repo: unexpected argument %s\n%s", qPrintable(args[i]), usage);
+            return 2;
+        } else {
+            uri = args[i];
+        }
+    }
+    if (uri.isEmpty()) {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+
+    CRepositoryConnection& connection = CRepositoryConnection::Instance();
+    QString error;
+    if (!connection.Open(uri, &error, true)) {
+        std::fprintf(stderr, "termwise repo: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    RepositoryInitSummary summary;
+    const bool ok = CreateRepositorySchema(*connection.Database(), summary, error) &&
+                    (!demo || LoadDemoStandard(*connection.Database(), summary, error));
+    connection.OnRepositoryDisconnected();
+    if (!summary.createdTables.isEmpty())
+        std::printf("created tables: %s\n", summary.createdTables.join(QStringLiteral(", ")).toUtf8().constData());
+    if (!summary.existingTables.isEmpty())
+        std::printf("kept existing tables: %s\n",
+                    summary.existingTables.join(QStringLiteral(", ")).toUtf8().constData());
+    if (!ok) {
+        std::fprintf(stderr, "termwise repo: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    if (demo)
+        std::printf("demo standard: %d areas, %d words (%d non-standard), %d domains, %d terms, %d word "
+                    "combinations, %d options, %d model rows, %d shared analysis rows\n",
+                    summary.areas, summary.words, summary.synonyms, summary.domains, summary.terms,
+                    summary.combinations, summary.options, summary.modelRows, summary.analysisRows);
+    return 0;
+}
