@@ -55,8 +55,8 @@ bool ParsePostgresql(const QString& uri, RepositoryUri& out, QString& error)
 {
     const QUrl url(uri, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
-        error = QStringLiteral("repository URI %1 is not of the form postgresql://user[:password]@host[:port]/db")
-                    .arg(uri);
+        error =
+            QStringLiteral("repository URI %1 is not of the form postgresql://user[:password]@host[:port]/db").arg(uri);
         return false;
     }
     QString database = url.path(QUrl::FullyDecoded);

@@ -24,13 +24,13 @@ TEST(RepositoryUriTest, ParsesEachDialectAndRejectsTheRest)
     struct Case
     {
         const char* uri;
-        int type;  // 0: rejected
-        const char* user;
-        const char* password;
-        const char* host;
-        int port;
-        const char* database;
-        const char* options;
+        int type; // 0: rejected
+        const char* user = "";
+        const char* password = "";
+        const char* host = "";
+        int port = 0;
+        const char* database = "";
+        const char* options = "";
     };
     const Case cases[] = {
         {"sqlite:/tmp/x.db", 13, "", "", "", 0, "/tmp/x.db", ""},
@@ -39,8 +39,8 @@ TEST(RepositoryUriTest, ParsesEachDialectAndRejectsTheRest)
         {"sqlite:", 0},
         {"postgresql://meta:p%40ss@db.local:6543/repo", 11, "meta", "p@ss", "db.local", 6543, "repo", ""},
         {"postgresql://meta@db.local/repo", 11, "meta", "from-env", "db.local", 5432, "repo", ""},
-        {"postgresql://meta@db.local/repo?sslmode=require&connect_timeout=3", 11, "meta", "from-env", "db.local",
-         5432, "repo", "sslmode=require;connect_timeout=3"},
+        {"postgresql://meta@db.local/repo?sslmode=require&connect_timeout=3", 11, "meta", "from-env", "db.local", 5432,
+         "repo", "sslmode=require;connect_timeout=3"},
         {"postgresql://db.local/repo", 0},
         {"postgresql://meta@db.local", 0},
         {"postgresql://meta@/repo", 0},
@@ -97,7 +97,7 @@ TEST(RepositoryConnectionTest, FailuresLeaveNothingConnected)
     EXPECT_FALSE(connection.Exists());
     EXPECT_EQ(connection.OpenGate(), nullptr);
     EXPECT_FALSE(GlobalFunc::IsExistArAnanlyzeTables());
-    connection.OnRepositoryDisconnected();  // harmless when nothing is connected
+    connection.OnRepositoryDisconnected(); // harmless when nothing is connected
     EXPECT_FALSE(connection.Exists());
 }
 
@@ -141,8 +141,7 @@ TEST_P(ConnectedRepository, ConnectSetsUpGatewayFlagsAndProposalAddresses)
         EXPECT_NE(dynamic_cast<CSqlPostgresqlGate*>(connection.Gate()), nullptr);
         EXPECT_TRUE(connection.AnalysisTablesExist());
         EXPECT_EQ(connection.WordProposalUrl(), QStringLiteral("http://meta.termwise.local:8080/std/proposal/word.do"));
-        EXPECT_EQ(connection.DomainProposalUrl(),
-                  QStringLiteral("HTTPS://meta.termwise.local/std/proposal/domain.do"));
+        EXPECT_EQ(connection.DomainProposalUrl(), QStringLiteral("HTTPS://meta.termwise.local/std/proposal/domain.do"));
         EXPECT_TRUE(connection.TermProposalUrl().isEmpty());
         EXPECT_EQ(settings.word_request, 1);
         EXPECT_EQ(settings.domain_request, 1);
@@ -235,11 +234,12 @@ TEST_P(ConnectedRepository, DemoStandardIsConsistent)
               0);
     // Every term's physical name is its words' physical names joined in order.
     const QStringList terms = repo.Rows(
-        QStringLiteral("SELECT T.STD_AREA_ID, T.DIC_ID, T.DIC_PHY_NM, W.DIC_PHY_NM FROM STD_DIC T JOIN STD_WORD_COMBI C ON C.TERM_ID = "
+        QStringLiteral("SELECT T.STD_AREA_ID, T.DIC_ID, T.DIC_PHY_NM, W.DIC_PHY_NM FROM STD_DIC T JOIN STD_WORD_COMBI "
+                       "C ON C.TERM_ID = "
                        "T.DIC_ID AND C.STD_AREA_ID = T.STD_AREA_ID AND C.TGT_GBN_CD = '0001' JOIN STD_DIC W ON "
                        "W.DIC_ID = C.WORD_ID AND W.STD_AREA_ID = C.STD_AREA_ID AND W.AVAL_END_DT = "
                        "'99991231235959' WHERE T.DIC_GBN_CD = '0002' ORDER BY T.STD_AREA_ID, T.DIC_ID, C.ORDER_NO"));
-    std::map<QString, std::pair<QString, QStringList>> joined;  // area|id -> (term, words)
+    std::map<QString, std::pair<QString, QStringList>> joined; // area|id -> (term, words)
     for (const QString& row : terms) {
         auto& entry = joined[row.section(u'|', 0, 1)];
         entry.first = row.section(u'|', 2, 2);
@@ -274,14 +274,13 @@ TEST_P(ConnectedRepository, DemoStandardIsConsistent)
     QStringList names;
     for (const auto& t : unused)
         names << t.strLogicalName;
-    EXPECT_EQ(names.size(), summary.terms - 8 - 10);  // minus the finance area and the order model
+    EXPECT_EQ(names.size(), summary.terms - 8 - 10); // minus the finance area and the order model
     EXPECT_FALSE(names.contains(QStringLiteral("고객번호")));
     EXPECT_TRUE(names.contains(QStringLiteral("사원번호")));
     EXPECT_TRUE(names.contains(QStringLiteral("배송번호"))) << "the expired model does not count";
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialects, ConnectedRepository,
-                         ::testing::Values(TestDialect::Sqlite, TestDialect::Postgresql),
+INSTANTIATE_TEST_SUITE_P(Dialects, ConnectedRepository, ::testing::Values(TestDialect::Sqlite, TestDialect::Postgresql),
                          [](const auto& info) { return DialectName(info.param); });
 
 // The three schema scripts describe the same tables and columns.
