@@ -59,6 +59,21 @@ struct DemoDomain
     std::vector<const DemoWord*> words;
 };
 
+bool CheckDemoStandardAbsent(ISqlExecutor& database, QString& error)
+{
+    const SqlOutcome present =
+        database.Execute(RepositorySql::Demo::ExistsArea, {SqlParam::Text(DemoStandard::MainAreaId)});
+    if (!present.ok) {
+        error = present.error;
+        return false;
+    }
+    if (!present.rows.empty()) {
+        error = QStringLiteral("the repository already holds the demo standard area %1").arg(DemoStandard::MainAreaId);
+        return false;
+    }
+    return true;
+}
+
 // Writes the demo rows; the first failure stops it with a message naming the row.
 class DemoLoader
 {
@@ -69,17 +84,8 @@ public:
     {
         if (!ReadSources(error))
             return false;
-        const SqlOutcome present =
-            m_db.Execute(RepositorySql::Demo::ExistsArea, {SqlParam::Text(DemoStandard::MainAreaId)});
-        if (!present.ok) {
-            error = present.error;
+        if (!CheckDemoStandardAbsent(m_db, error))
             return false;
-        }
-        if (!present.rows.empty()) {
-            error =
-                QStringLiteral("the repository already holds the demo standard area %1").arg(DemoStandard::MainAreaId);
-            return false;
-        }
         if (!m_db.BeginTransaction()) {
             error = m_db.LastError();
             return false;
@@ -160,6 +166,16 @@ private:
              true},
         };
         for (const Area& a : areas) {
+            // The public area may hold the common standard already (repo init --standard).
+            if (a.id == DemoStandard::PublicAreaId) {
+                const SqlOutcome present = m_db.Execute(RepositorySql::Demo::ExistsArea, {T(a.id)});
+                if (!present.ok) {
+                    m_error = QStringLiteral("area %1: %2").arg(a.id, present.error);
+                    return false;
+                }
+                if (!present.rows.empty())
+                    continue;
+            }
             if (!Exec(RepositorySql::Demo::InsertArea,
                       {T(a.id), T(a.end), T(QStringLiteral("20200101000000")), T(a.name), T(a.description),
                        a.root ? SqlParam::Null() : T(a.parent)},
@@ -596,11 +612,35 @@ bool LoadDemoStandard(ISqlExecutor& database, RepositoryInitSummary& summary, QS
     return loader.Load(error);
 }
 
-int RunRepositoryCommand(const QStringList& args)
+static bool CheckPublicStandardAbsent(ISqlExecutor& database, QString& error)
 {
-    const char* usage = "usage: termwise repo init URI [--demo]\n"
+    int current = 0;
+    for (const QString* count :
+         {&RepositorySql::Standard::CountCurrentDic, &RepositorySql::Standard::CountCurrentDomains}) {
+        const SqlOutcome out = database.Execute(*count, {SqlParam::Text(DemoStandard::PublicAreaId)});
+        if (!out.ok) {
+            error = out.error;
+            return false;
+        }
+        current += out.rows.Value(0, 0).toInt();
+    }
+    if (current > 0) {
+        error = QStringLiteral("the repository already holds %1 current standard rows in area %2; `termwise standard "
+                               "import --builtin --repo URI --area %2 --replace` loads the built-in edition over them")
+                    .arg(current)
+                    .arg(DemoStandard::PublicAreaId);
+        return false;
+    }
+    return true;
+}
+
+int RunRepositoryCommand(const QStringList& args, const BuiltinStandardLoader& loadStandard)
+{
+    const char* usage = "usage: termwise repo init URI [--demo] [--standard]\n"
                         "  URI: sqlite:PATH | postgresql://user[:password]@host[:port]/db | oracle://user@tns\n"
-                        "  (a password missing from the URI is read from TERMWISE_DB_PASSWORD)\n";
+                        "  (a password missing from the URI is read from TERMWISE_DB_PASSWORD)\n"
+                        "  --demo      load the demo standard (area ENT and its children)\n"
+                        "  --standard  load the built-in public common standard as area PUB\n";
     if (!args.isEmpty() && (args[0] == u"--help" || args[0] == u"-h")) {
         std::fputs(usage, stdout);
         return 0;
@@ -611,9 +651,12 @@ int RunRepositoryCommand(const QStringList& args)
     }
     QString uri;
     bool demo = false;
+    bool standard = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == u"--demo") {
             demo = true;
+        } else if (args[i] == u"--standard") {
+            standard = true;
         } else if (args[i].startsWith(u'-') || !uri.isEmpty()) {
             std::fprintf(stderr, "termwise repo: unexpected argument %s\n%s", qPrintable(args[i]), usage);
             return 2;
@@ -625,6 +668,10 @@ int RunRepositoryCommand(const QStringList& args)
         std::fputs(usage, stderr);
         return 2;
     }
+    if (standard && !loadStandard) {
+        std::fputs("termwise repo: --standard is not available here\n", stderr);
+        return 2;
+    }
 
     CRepositoryConnection& connection = CRepositoryConnection::Instance();
     QString error;
@@ -632,9 +679,18 @@ int RunRepositoryCommand(const QStringList& args)
         std::fprintf(stderr, "termwise repo: %s\n", error.toLocal8Bit().constData());
         return 1;
     }
+    ISqlExecutor& db = *connection.Database();
     RepositoryInitSummary summary;
-    const bool ok = CreateRepositorySchema(*connection.Database(), summary, error) &&
-                    (!demo || LoadDemoStandard(*connection.Database(), summary, error));
+    QString standardSummary;
+    // Both refusals come before anything is loaded, so a combined run loads all or nothing.
+    bool ok = CreateRepositorySchema(db, summary, error) && (!demo || CheckDemoStandardAbsent(db, error)) &&
+              (!standard || CheckPublicStandardAbsent(db, error)) && (!demo || LoadDemoStandard(db, summary, error));
+    if (ok && standard) {
+        const std::unique_ptr<CSqlBaseGate> gate = CreateRepositoryGate(&db);
+        ok = gate && loadStandard(db, *gate, standardSummary, error);
+        if (!gate)
+            error = QStringLiteral("no repository gateway for this database");
+    }
     connection.OnRepositoryDisconnected();
     if (!summary.createdTables.isEmpty())
         std::printf("created tables: %s\n", summary.createdTables.join(QStringLiteral(", ")).toUtf8().constData());
@@ -650,5 +706,7 @@ int RunRepositoryCommand(const QStringList& args)
                     "combinations, %d options, %d model rows, %d shared analysis rows\n",
                     summary.areas, summary.words, summary.synonyms, summary.domains, summary.terms,
                     summary.combinations, summary.options, summary.modelRows, summary.analysisRows);
+    if (standard)
+        std::printf("%s", standardSummary.toUtf8().constData());
     return 0;
 }
