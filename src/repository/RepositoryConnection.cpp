@@ -9,6 +9,7 @@
 #include "settings/AnalyzeSettings.h"
 
 #include <QFileInfo>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QUrl>
@@ -23,6 +24,21 @@ std::function<void()>& DictionaryInitializer()
     static std::function<void()> initializer;
     return initializer;
 }
+
+std::function<void(const QString&)>& LostListener()
+{
+    static std::function<void(const QString&)> listener;
+    return listener;
+}
+
+void NotifyListener(const QString& reason)
+{
+    // a copy: the listener may replace itself
+    if (const auto listener = LostListener())
+        listener(reason);
+}
+
+const QString kAreaKey = QStringLiteral("RememberedArea/");
 
 int DbTypeOfDriver(const QString& driver)
 {
@@ -42,7 +58,7 @@ bool ParseSqlite(const QString& rest, RepositoryUri& out, QString& error)
     if (path.startsWith(QLatin1String("//")))
         path = path.mid(2);
     if (path.isEmpty()) {
-        error = QStringLiteral("repository URI sqlite:PATH needs a file path");
+        error = QStringLiteral("저장소 주소 sqlite:PATH에 파일 경로가 없습니다");
         return false;
     }
     out.dbType = GlobalEnum::DBMS_SQLITE;
@@ -56,18 +72,18 @@ bool ParsePostgresql(const QString& uri, RepositoryUri& out, QString& error)
     const QUrl url(uri, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
         error =
-            QStringLiteral("repository URI %1 is not of the form postgresql://user[:password]@host[:port]/db").arg(uri);
+            QStringLiteral("저장소 주소 %1의 형식이 postgresql://user[:password]@host[:port]/db 가 아닙니다").arg(uri);
         return false;
     }
     QString database = url.path(QUrl::FullyDecoded);
     if (database.startsWith(u'/'))
         database = database.mid(1);
     if (database.isEmpty() || database.contains(u'/')) {
-        error = QStringLiteral("repository URI %1 names no database (postgresql://user@host/db)").arg(uri);
+        error = QStringLiteral("저장소 주소 %1에 데이터베이스 이름이 없습니다 (postgresql://user@host/db)").arg(uri);
         return false;
     }
     if (url.userName().isEmpty()) {
-        error = QStringLiteral("repository URI %1 names no user (postgresql://user@host/db)").arg(uri);
+        error = QStringLiteral("저장소 주소 %1에 사용자가 없습니다 (postgresql://user@host/db)").arg(uri);
         return false;
     }
     out.dbType = GlobalEnum::DBMS_POSTGRESQL;
@@ -88,7 +104,7 @@ bool ParseOracle(const QString& rest, RepositoryUri& out, QString& error)
     // The TNS part may itself hold '@', ':' and '/' (an easy-connect string): split at the first '@'.
     const qsizetype at = rest.indexOf(u'@');
     if (at <= 0 || at == rest.size() - 1) {
-        error = QStringLiteral("repository URI oracle://%1 is not of the form oracle://user@tns").arg(rest);
+        error = QStringLiteral("저장소 주소 oracle://%1의 형식이 oracle://user@tns 가 아닙니다").arg(rest);
         return false;
     }
     const QString credentials = rest.left(at);
@@ -130,8 +146,8 @@ bool ParseRepositoryUri(const QString& uri, RepositoryUri& out, QString& error)
     else if (text.startsWith(QLatin1String("oracle://"), Qt::CaseInsensitive))
         ok = ParseOracle(text.mid(9), out, error);
     else
-        error = QStringLiteral("unknown repository URI %1 (use sqlite:PATH, postgresql://user@host/db or "
-                               "oracle://user@tns)")
+        error = QStringLiteral("알 수 없는 저장소 주소입니다: %1 (sqlite:PATH, postgresql://user@host/db, "
+                               "oracle://user@tns 중 하나로 쓰세요)")
                     .arg(uri);
     if (ok && out.password.isEmpty() && out.dbType != GlobalEnum::DBMS_SQLITE)
         out.password = qEnvironmentVariable("TERMWISE_DB_PASSWORD");
@@ -190,7 +206,7 @@ bool OpenRepositoryDatabase(const RepositoryUri& uri, const QString& qtConnectio
     case GlobalEnum::DBMS_SQLITE:
         driver = QStringLiteral("QSQLITE");
         if (!createIfMissing && !QFileInfo::exists(uri.path))
-            return fail(QStringLiteral("repository file %1 does not exist").arg(uri.path));
+            return fail(RepositoryText::FileMissing.arg(uri.path));
         break;
     case GlobalEnum::DBMS_POSTGRESQL:
         driver = QStringLiteral("QPSQL");
@@ -202,17 +218,18 @@ bool OpenRepositoryDatabase(const RepositoryUri& uri, const QString& qtConnectio
         else if (QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
             driver = QStringLiteral("QODBC");
         else
-            return fail(QStringLiteral("Oracle driver not available: install the Qt SQL driver QOCI or QODBC "
-                                       "(Debian package libqt6sql6-odbc with an Oracle ODBC driver)"));
+            return fail(QStringLiteral("Oracle 드라이버가 없습니다: Qt SQL 드라이버 QOCI 또는 QODBC를 설치하세요 "
+                                       "(Debian 패키지 libqt6sql6-odbc와 Oracle ODBC 드라이버)"));
         break;
     default:
-        return fail(QStringLiteral("unsupported repository type %1").arg(uri.dbType));
+        return fail(QStringLiteral("지원하지 않는 저장소 종류입니다: %1").arg(uri.dbType));
     }
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         const QString package =
             driver == QLatin1String("QPSQL") ? QStringLiteral("libqt6sql6-psql") : QStringLiteral("libqt6sql6-sqlite");
-        return fail(QStringLiteral("%1 driver not available: install the Qt SQL driver plug-in %1 (Debian package %2)")
-                        .arg(driver, package));
+        return fail(
+            QStringLiteral("%1 드라이버가 없습니다: Qt SQL 드라이버 플러그인 %1을(를) 설치하세요 (Debian 패키지 %2)")
+                .arg(driver, package));
     }
 
     if (QSqlDatabase::contains(qtConnection))
@@ -242,7 +259,7 @@ bool OpenRepositoryDatabase(const RepositoryUri& uri, const QString& qtConnectio
     }
     if (!opened) {
         QSqlDatabase::removeDatabase(qtConnection);
-        return fail(QStringLiteral("cannot open repository %1: %2").arg(uri.Display(), openError));
+        return fail(RepositoryText::OpenFailed.arg(uri.Display()) + u'\n' + openError);
     }
     return true;
 }
@@ -256,9 +273,116 @@ bool CRepositoryConnection::Open(const RepositoryUri& uri, QString* error, bool 
                                                   QSqlDatabase::database(kQtConnection, false));
     m_dbType = uri.dbType;
     m_database = std::make_unique<CQtSqlExecutor>(kQtConnection, m_dbType);
+    WatchForLoss();
     m_alias = uri.dbType == GlobalEnum::DBMS_SQLITE ? QFileInfo(uri.path).fileName() : uri.database;
     m_user = uri.user;
+    // the options name the schema: two schemas of one server are two repositories
+    m_identity = uri.options.isEmpty() ? uri.Display() : uri.Display() + u'?' + uri.options;
     return true;
+}
+
+void CRepositoryConnection::WatchForLoss()
+{
+    if (m_database)
+        m_database->SetLostHandler([this](const QString& error) { MarkLost(error); });
+}
+
+void CRepositoryConnection::SetLostListener(std::function<void(const QString& reason)> listener)
+{
+    LostListener() = std::move(listener);
+}
+
+void CRepositoryConnection::MarkLost(const QString& reason)
+{
+    if (m_lost || !Exists())
+        return;
+    m_lost = true;
+    m_lostReason = reason.trimmed();
+    NotifyListener(m_lostReason);
+}
+
+bool CRepositoryConnection::IsStillOpen()
+{
+    if (!Exists() || m_lost)
+        return false;
+    if (CQrDatabaseManager::GetInstance().IsOpen(kRepositoryConnectionName))
+        return true;
+    MarkLost(RepositoryText::ServerNoAnswer);
+    return false;
+}
+
+bool CRepositoryConnection::CheckAlive()
+{
+    if (!IsStillOpen())
+        return false;
+    if (!m_gate)
+        return true;
+    const bool answered = m_gate->IsReachable();
+    if (!answered && !m_lost)
+        MarkLost(RepositoryText::ServerNoAnswer);
+    return answered && !m_lost;
+}
+
+bool CRepositoryConnection::Reconnect(QString* error)
+{
+    CQrDatabaseManager& manager = CQrDatabaseManager::GetInstance();
+    if (!manager.Has(kRepositoryConnectionName)) {
+        if (error)
+            *error = RepositoryText::NotConnected;
+        return false;
+    }
+    QSqlDatabase db = manager.Database(kRepositoryConnectionName);
+    // SQLite would make an empty file where the repository went
+    if (db.driverName() == QLatin1String("QSQLITE") && !QFileInfo::exists(db.databaseName())) {
+        if (error)
+            *error = RepositoryText::ReconnectFailed + u'\n' + RepositoryText::FileMissing.arg(db.databaseName());
+        return false;
+    }
+    db.close();
+    if (!db.open()) {
+        QString text = db.lastError().text().trimmed();
+        if (text.isEmpty())
+            text = RepositoryText::ServerNoAnswer;
+        if (error)
+            *error = RepositoryText::ReconnectFailed + u'\n' + text;
+        return false;
+    }
+    if (ISqlExecutor* database = Database(); database && database == m_database.get())
+        m_database->ResetSession();
+    m_lost = false;
+    m_lostReason.clear();
+    if (!m_gate)
+        m_gate = CreateRepositoryGate(Database());
+    ReadRepositoryState();
+    NotifyListener(QString());
+    return true;
+}
+
+QString CRepositoryConnection::UnavailableReason() const
+{
+    if (m_lost)
+        return m_lostReason.isEmpty() ? RepositoryText::ConnectionLost
+                                      : RepositoryText::ConnectionLost + u'\n' + m_lostReason;
+    if (!IsConnected())
+        return RepositoryText::NotConnected;
+    return {};
+}
+
+QString CRepositoryConnection::RememberedAreaId() const
+{
+    if (m_identity.isEmpty())
+        return {};
+    return QSettings(QStringLiteral("Quarro"), QStringLiteral("LEXVAULT5"))
+        .value(kAreaKey + QString::fromLatin1(QUrl::toPercentEncoding(m_identity)))
+        .toString();
+}
+
+void CRepositoryConnection::RememberArea(const QString& areaId)
+{
+    if (m_identity.isEmpty() || areaId.isEmpty())
+        return;
+    QSettings(QStringLiteral("Quarro"), QStringLiteral("LEXVAULT5"))
+        .setValue(kAreaKey + QString::fromLatin1(QUrl::toPercentEncoding(m_identity)), areaId);
 }
 
 bool CRepositoryConnection::Exists() const
@@ -268,7 +392,7 @@ bool CRepositoryConnection::Exists() const
 
 bool CRepositoryConnection::IsConnected() const
 {
-    return CQrDatabaseManager::GetInstance().IsOpen(kRepositoryConnectionName);
+    return !m_lost && CQrDatabaseManager::GetInstance().IsOpen(kRepositoryConnectionName);
 }
 
 int CRepositoryConnection::DbType() const
@@ -296,19 +420,25 @@ ISqlExecutor* CRepositoryConnection::Database()
         if (qtName != kQtConnection || !m_dbType)
             m_dbType = DbTypeOfDriver(manager.Database(kRepositoryConnectionName).driverName());
         m_database = std::make_unique<CQtSqlExecutor>(qtName, m_dbType);
+        WatchForLoss();
+        if (m_identity.isEmpty())
+            m_identity = QStringLiteral("%1:%2").arg(manager.Database(kRepositoryConnectionName).driverName(),
+                                                     manager.Database(kRepositoryConnectionName).databaseName());
     }
     return m_database.get();
 }
 
 CSqlBaseGate* CRepositoryConnection::OpenGate() const
 {
-    if (!m_gate || !m_gate->IsOpen())
+    if (m_lost || !m_gate || !m_gate->IsOpen())
         return nullptr;
     return m_gate.get();
 }
 
 void CRepositoryConnection::OnRepositoryConnected()
 {
+    m_lost = false;
+    m_lostReason.clear();
     m_gate = CreateRepositoryGate(Database());
 
     if (DictionaryInitializer()) {
@@ -318,6 +448,12 @@ void CRepositoryConnection::OnRepositoryConnected()
         if (!CQrDatabaseManager::GetInstance().Has(QStringLiteral("DIC")))
             InitializeDictionaryDatabase();
     }
+    ReadRepositoryState();
+    NotifyListener(QString());
+}
+
+void CRepositoryConnection::ReadRepositoryState()
+{
     m_analysisTables = GlobalFunc::IsExistArAnanlyzeTables();
 
     CAnalyzeSettings& settings = CAnalyzeSettings::Instance();
@@ -342,6 +478,7 @@ void CRepositoryConnection::OnRepositoryConnected()
 
 void CRepositoryConnection::OnRepositoryDisconnected()
 {
+    const bool wasThere = m_gate || m_database || m_lost;
     m_analysisTables = false;
     m_gate.reset();
     m_database.reset();
@@ -351,12 +488,17 @@ void CRepositoryConnection::OnRepositoryDisconnected()
     m_dbType = 0;
     m_alias.clear();
     m_user.clear();
+    m_identity.clear();
+    m_lost = false;
+    m_lostReason.clear();
+    if (wasThere)
+        NotifyListener(QString());
 }
 
 bool GlobalFunc::IsExistArAnanlyzeTables()
 {
     CRepositoryConnection& connection = CRepositoryConnection::Instance();
-    ISqlExecutor* database = connection.Database();
+    ISqlExecutor* database = connection.IsLost() ? nullptr : connection.Database();
     if (!database)
         return false;
     const int type = database->GetDBType();

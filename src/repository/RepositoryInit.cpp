@@ -68,7 +68,7 @@ bool CheckDemoStandardAbsent(ISqlExecutor& database, QString& error)
         return false;
     }
     if (!present.rows.empty()) {
-        error = QStringLiteral("the repository already holds the demo standard area %1").arg(DemoStandard::MainAreaId);
+        error = QStringLiteral("저장소에 이미 데모 표준 분류체계 %1이(가) 있습니다").arg(DemoStandard::MainAreaId);
         return false;
     }
     return true;
@@ -78,7 +78,10 @@ bool CheckDemoStandardAbsent(ISqlExecutor& database, QString& error)
 class DemoLoader
 {
 public:
-    DemoLoader(ISqlExecutor& db, RepositoryInitSummary& summary) : m_db(db), m_summary(summary) {}
+    DemoLoader(ISqlExecutor& db, RepositoryInitSummary& summary, const QString& webPages)
+        : m_db(db), m_summary(summary), m_webPages(webPages)
+    {
+    }
 
     bool Load(QString& error)
     {
@@ -111,7 +114,8 @@ private:
     {
         const SqlOutcome out = m_db.Execute(statement, params);
         if (!out.ok)
-            m_error = QStringLiteral("%1: %2").arg(what, out.error.isEmpty() ? QStringLiteral("failed") : out.error);
+            m_error = QStringLiteral("데모 %1 입력 실패 : %2")
+                          .arg(what, out.error.isEmpty() ? QStringLiteral("실행되지 않음") : out.error);
         return out.ok;
     }
     static SqlParam T(const QString& text) { return SqlParam::Text(text); }
@@ -122,7 +126,7 @@ private:
         m_domainRows = ReadTable(QStringLiteral("domains.tsv"), 6);
         m_termRows = ReadTable(QStringLiteral("terms.tsv"), 3);
         if (m_wordRows.empty() || m_domainRows.empty() || m_termRows.empty()) {
-            error = QStringLiteral("the demo standard data is missing from the program");
+            error = QStringLiteral("프로그램에 데모 표준 자료가 없습니다");
             return false;
         }
         return true;
@@ -179,7 +183,7 @@ private:
             if (!Exec(RepositorySql::Demo::InsertArea,
                       {T(a.id), T(a.end), T(QStringLiteral("20200101000000")), T(a.name), T(a.description),
                        a.root ? SqlParam::Null() : T(a.parent)},
-                      QStringLiteral("area ") + a.id))
+                      QStringLiteral("분류체계 ") + a.id))
                 return false;
             ++m_summary.areas;
         }
@@ -227,7 +231,7 @@ private:
         }
         for (const QString& w : neededWords) {
             if (!standardWords.count(w)) {
-                m_error = QStringLiteral("demo term word %1 is not a standard word").arg(w);
+                m_error = QStringLiteral("데모 용어 단어 %1이(가) 표준 단어가 아닙니다").arg(w);
                 return false;
             }
         }
@@ -236,7 +240,7 @@ private:
                         {T(areaId), T(w.id), T(current), T(start), T(w.logical), T(w.physical), T(w.fullName),
                          SqlParam::Long(w.description), T(w.classWord ? QStringLiteral("Y") : QStringLiteral("")),
                          T(w.standard ? QStringLiteral("Y") : QStringLiteral(""))},
-                        QStringLiteral("word ") + w.logical);
+                        QStringLiteral("단어 ") + w.logical);
         };
         for (const auto& entry : standardWords) {
             if (!insertWord(entry.second))
@@ -256,7 +260,7 @@ private:
         if (!Exec(RepositorySql::Demo::InsertDomainGroup,
                   {T(areaId), T(groupId), T(start), T(QStringLiteral("표준 도메인그룹")),
                    SqlParam::Long(QStringLiteral("데이터 표준 도메인"))},
-                  QStringLiteral("domain group")))
+                  QStringLiteral("도메인그룹")))
             return false;
 
         std::map<QString, DemoDomain> domains; // domain name -> domain
@@ -271,7 +275,7 @@ private:
             d.description = row[5];
             d.name = settings.BuildDomainName(d.key, d.type, d.length, d.scale);
             if (d.name.isEmpty()) {
-                m_error = QStringLiteral("demo domain %1 has an unknown type %2").arg(d.key, d.type);
+                m_error = QStringLiteral("데모 도메인 %1의 데이터타입 %2을(를) 알 수 없습니다").arg(d.key, d.type);
                 return false;
             }
             if (!all && !neededDomains.count(d.name))
@@ -279,7 +283,7 @@ private:
             for (const QString& w : row[1].split(u' ', Qt::SkipEmptyParts)) {
                 const auto it = standardWords.find(w);
                 if (it == standardWords.end() && all) {
-                    m_error = QStringLiteral("demo domain word %1 is not a standard word").arg(w);
+                    m_error = QStringLiteral("데모 도메인 단어 %1이(가) 표준 단어가 아닙니다").arg(w);
                     return false;
                 }
                 if (it != standardWords.end())
@@ -288,7 +292,7 @@ private:
             d.id = QStringLiteral("%1D%2").arg(idPrefix).arg(++seq, 5, 10, QLatin1Char('0'));
             const QString typeId = QrDatatype::GetLogicalDatatypeId(d.type);
             if (typeId.isEmpty()) {
-                m_error = QStringLiteral("demo domain %1: no logical data type id for %2").arg(d.name, d.type);
+                m_error = QStringLiteral("데모 도메인 %1: %2의 논리 데이터타입 ID가 없습니다").arg(d.name, d.type);
                 return false;
             }
             QStringList physicals;
@@ -297,13 +301,13 @@ private:
             if (!Exec(RepositorySql::Demo::InsertDomain,
                       {T(areaId), T(d.id), T(start), T(d.key), T(d.name), T(typeId), T(d.length), T(d.scale),
                        T(groupId), T(physicals.join(u'_'))},
-                      QStringLiteral("domain ") + d.name))
+                      QStringLiteral("도메인 ") + d.name))
                 return false;
             for (size_t i = 0; i < d.words.size(); ++i) {
                 if (!Exec(RepositorySql::Demo::InsertCombination,
                           {T(areaId), T(d.id), T(QStringLiteral("0004")), SqlParam::Integer(qint64(i)),
                            T(d.words[i]->id), T(start)},
-                          QStringLiteral("domain combination ") + d.name))
+                          QStringLiteral("도메인 단어조합 ") + d.name))
                     return false;
                 ++m_summary.combinations;
             }
@@ -323,20 +327,20 @@ private:
             }
             const auto domain = domains.find(term.domainName);
             if (domain == domains.end()) {
-                m_error = QStringLiteral("demo term %1: no domain %2").arg(logical, term.domainName);
+                m_error = QStringLiteral("데모 용어 %1: 도메인 %2이(가) 없습니다").arg(logical, term.domainName);
                 return false;
             }
             const QString termId = QStringLiteral("%1T%2").arg(idPrefix).arg(++seq, 5, 10, QLatin1Char('0'));
             if (!Exec(RepositorySql::Demo::InsertTerm,
                       {T(areaId), T(termId), T(start), T(logical), T(physicals.join(u'_')), T(fullNames.join(u' ')),
                        SqlParam::Long(term.description), T(domain->second.id)},
-                      QStringLiteral("term ") + logical))
+                      QStringLiteral("용어 ") + logical))
                 return false;
             for (qsizetype i = 0; i < term.words.size(); ++i) {
                 if (!Exec(RepositorySql::Demo::InsertCombination,
                           {T(areaId), T(termId), T(QStringLiteral("0001")), SqlParam::Integer(i + 1),
                            T(standardWords[term.words[i]].id), T(start)},
-                          QStringLiteral("term combination ") + logical))
+                          QStringLiteral("용어 단어조합 ") + logical))
                     return false;
                 ++m_summary.combinations;
             }
@@ -363,7 +367,7 @@ private:
             if (!Exec(RepositorySql::Demo::InsertWord,
                       {T(area), T(w.id), T(past), T(QStringLiteral("20200101000000")), T(w.logical), T(c.oldPhysical),
                        T(w.fullName), SqlParam::Long(w.description), T(QStringLiteral("")), T(QStringLiteral("Y"))},
-                      QStringLiteral("history of ") + w.logical))
+                      QStringLiteral("단어 이력 ") + w.logical))
                 return false;
         }
         return Exec(RepositorySql::Demo::InsertWord,
@@ -371,23 +375,30 @@ private:
                      T(QStringLiteral("폐기")), T(QStringLiteral("DSCRD")), T(QStringLiteral("Discard")),
                      SqlParam::Long(QStringLiteral("더 이상 쓰지 않는 단어")), T(QStringLiteral("")),
                      T(QStringLiteral("Y"))},
-                    QStringLiteral("expired word"));
+                    QStringLiteral("만료 단어"));
     }
 
+    // Without web pages the proposal options are there but empty, so registration takes the
+    // direct route; an address that reaches no page would turn every registration into an
+    // error page. With them: the word page relative to the common address, the domain page
+    // absolute with its scheme in capitals (both forms the program must read), no term page.
     bool Options()
     {
+        const bool pages = !m_webPages.isEmpty();
+        QString base = m_webPages;
+        while (base.endsWith(u'/'))
+            base.chop(1);
+        const qsizetype scheme = base.indexOf(QLatin1String("://"));
+        const QString upperScheme = scheme > 0 ? base.left(scheme).toUpper() + base.mid(scheme) : base;
         const struct
         {
             QString id, value, valid, description;
         } options[] = {
-            {RepositoryText::OptionCommonUrl, QStringLiteral("http://meta.termwise.local:8080"), QStringLiteral("Y"),
-             QStringLiteral("메타 웹 기본 주소")},
-            // Relative: appended to the common address.
-            {RepositoryText::OptionWordProposalUrl, QStringLiteral("/std/proposal/word.do"), QStringLiteral("Y"),
-             QStringLiteral("표준 단어 제안 화면")},
-            // Absolute, in capitals: used as it stands.
+            {RepositoryText::OptionCommonUrl, base, QStringLiteral("Y"), QStringLiteral("메타 웹 기본 주소")},
+            {RepositoryText::OptionWordProposalUrl, pages ? QStringLiteral("/std/proposal/word.do") : QString(),
+             QStringLiteral("Y"), QStringLiteral("표준 단어 제안 화면")},
             {RepositoryText::OptionDomainProposalUrl,
-             QStringLiteral("HTTPS://meta.termwise.local/std/proposal/domain.do"), QStringLiteral("Y"),
+             pages ? upperScheme + QStringLiteral("/std/proposal/domain.do") : QString(), QStringLiteral("Y"),
              QStringLiteral("표준 도메인 제안 화면")},
             // No term proposal page.
             {RepositoryText::OptionTermProposalUrl, QStringLiteral(""), QStringLiteral("Y"),
@@ -397,8 +408,7 @@ private:
         };
         for (const auto& o : options) {
             if (!Exec(RepositorySql::Demo::InsertOption,
-                      {T(o.id), T(o.value), T(o.valid), SqlParam::Long(o.description)},
-                      QStringLiteral("option ") + o.id))
+                      {T(o.id), T(o.value), T(o.valid), SqlParam::Long(o.description)}, QStringLiteral("옵션 ") + o.id))
                 return false;
             ++m_summary.options;
         }
@@ -421,7 +431,7 @@ private:
                       {QStringLiteral("MDL-OLD"), QStringLiteral("20231231235959"), QStringLiteral("구 주문 모델")}};
         for (const auto& m : models) {
             if (!Exec(RepositorySql::Demo::InsertModel, {T(m.id), T(m.end), T(start), T(m.name), T(area)},
-                      QStringLiteral("model ") + m.id))
+                      QStringLiteral("모델 ") + m.id))
                 return false;
             ++m_summary.modelRows;
         }
@@ -438,18 +448,18 @@ private:
             return Exec(RepositorySql::Demo::InsertModelObject,
                         {T(model), T(QStringLiteral("OBJ%1").arg(++obj, 5, 10, QLatin1Char('0'))), T(start),
                          SqlParam::Integer(type), T(logical), T(physical), link},
-                        QStringLiteral("model object ") + logical);
+                        QStringLiteral("모델 객체 ") + logical);
         };
         auto addTerms = [&](const QString& model, const QStringList& names, bool linkAttributes) {
             for (const QString& name : names) {
                 const QString termId = m_mainTerms[name];
                 if (termId.isEmpty()) {
-                    m_error = QStringLiteral("demo model term %1 is not a demo term").arg(name);
+                    m_error = QStringLiteral("데모 모델 용어 %1이(가) 데모 용어가 아닙니다").arg(name);
                     return false;
                 }
                 if (!Exec(RepositorySql::Demo::InsertModelTerm,
                           {T(model), T(model + QStringLiteral("-") + termId), T(start), T(termId)},
-                          QStringLiteral("model term ") + name))
+                          QStringLiteral("모델 용어 ") + name))
                     return false;
                 ++m_summary.modelRows;
                 if (!addObject(model, 102, name, QString(), linkAttributes ? T(termId) : SqlParam::Null()))
@@ -489,7 +499,7 @@ private:
             if (!Exec(
                     RepositorySql::Demo::InsertAnalyzeWord,
                     {T(w.physical), T(w.logical), T(w.full), SqlParam::Long(w.description), T(w.standard), T(w.author)},
-                    QStringLiteral("analysis word ") + w.logical))
+                    QStringLiteral("분석 단어 ") + w.logical))
                 return false;
             ++m_summary.analysisRows;
         }
@@ -507,7 +517,7 @@ private:
         for (const auto& d : domains) {
             if (!Exec(RepositorySql::Demo::InsertAnalyzeDomain,
                       {T(d.key), T(d.name), T(d.type), SqlParam::Long(d.length), SqlParam::Long(d.scale), T(d.author)},
-                      QStringLiteral("analysis domain ") + d.name))
+                      QStringLiteral("분석 도메인 ") + d.name))
                 return false;
             ++m_summary.analysisRows;
         }
@@ -519,7 +529,7 @@ private:
                        {QStringLiteral("임시"), QStringLiteral("DBA-WS"), QStringLiteral("0002")}};
         for (const auto& e : excepts) {
             if (!Exec(RepositorySql::Demo::InsertAnalyzeExcept, {T(e.name), T(e.author), T(e.code)},
-                      QStringLiteral("excluded name ") + e.name))
+                      QStringLiteral("분석 제외 이름 ") + e.name))
                 return false;
             ++m_summary.analysisRows;
         }
@@ -528,6 +538,7 @@ private:
 
     ISqlExecutor& m_db;
     RepositoryInitSummary& m_summary;
+    QString m_webPages;
     QString m_error;
     std::vector<QStringList> m_wordRows, m_domainRows, m_termRows;
     std::map<QString, DemoWord> m_mainWords;
@@ -571,7 +582,7 @@ bool CreateRepositorySchema(ISqlExecutor& database, RepositoryInitSummary& summa
 {
     const QString script = RepositorySchemaScript(database.GetDBType());
     if (script.isEmpty()) {
-        error = QStringLiteral("no repository schema for DBMS type %1").arg(database.GetDBType());
+        error = QStringLiteral("DBMS 종류 %1의 저장소 스키마가 없습니다").arg(database.GetDBType());
         return false;
     }
     static const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+(\\w+)"),
@@ -606,9 +617,9 @@ bool CreateRepositorySchema(ISqlExecutor& database, RepositoryInitSummary& summa
     return true;
 }
 
-bool LoadDemoStandard(ISqlExecutor& database, RepositoryInitSummary& summary, QString& error)
+bool LoadDemoStandard(ISqlExecutor& database, RepositoryInitSummary& summary, QString& error, const QString& webPages)
 {
-    DemoLoader loader(database, summary);
+    DemoLoader loader(database, summary, webPages);
     return loader.Load(error);
 }
 
@@ -625,10 +636,11 @@ static bool CheckPublicStandardAbsent(ISqlExecutor& database, QString& error)
         current += out.rows.Value(0, 0).toInt();
     }
     if (current > 0) {
-        error = QStringLiteral("the repository already holds %1 current standard rows in area %2; `termwise standard "
-                               "import --builtin --repo URI --area %2 --replace` loads the built-in edition over them")
-                    .arg(current)
-                    .arg(DemoStandard::PublicAreaId);
+        error =
+            QStringLiteral("저장소의 분류체계 %2에 이미 현재 표준 %1건이 있습니다. 내장 개정판을 그 위에 가져오려면 "
+                           "`termwise standard import --builtin --repo URI --area %2 --replace`를 실행합니다")
+                .arg(current)
+                .arg(DemoStandard::PublicAreaId);
         return false;
     }
     return true;
@@ -636,10 +648,12 @@ static bool CheckPublicStandardAbsent(ISqlExecutor& database, QString& error)
 
 int RunRepositoryCommand(const QStringList& args, const BuiltinStandardLoader& loadStandard)
 {
-    const char* usage = "usage: termwise repo init URI [--demo] [--standard]\n"
+    const char* usage = "usage: termwise repo init URI [--demo [--demo-web-pages URL]] [--standard]\n"
                         "  URI: sqlite:PATH | postgresql://user[:password]@host[:port]/db | oracle://user@tns\n"
                         "  (a password missing from the URI is read from TERMWISE_DB_PASSWORD)\n"
                         "  --demo      load the demo standard (area ENT and its children)\n"
+                        "  --demo-web-pages URL: the demo's proposal pages under URL (without it the demo\n"
+                        "              registers standards directly)\n"
                         "  --standard  load the built-in public common standard as area PUB\n";
     if (!args.isEmpty() && (args[0] == u"--help" || args[0] == u"-h")) {
         std::fputs(usage, stdout);
@@ -650,6 +664,7 @@ int RunRepositoryCommand(const QStringList& args, const BuiltinStandardLoader& l
         return 2;
     }
     QString uri;
+    QString webPages;
     bool demo = false;
     bool standard = false;
     for (qsizetype i = 1; i < args.size(); ++i) {
@@ -657,26 +672,32 @@ int RunRepositoryCommand(const QStringList& args, const BuiltinStandardLoader& l
             demo = true;
         } else if (args[i] == u"--standard") {
             standard = true;
+        } else if (args[i] == u"--demo-web-pages") {
+            if (i + 1 >= args.size() || args[i + 1].startsWith(u'-')) {
+                std::fprintf(stderr, "termwise repo: --demo-web-pages 다음에 주소(URL)가 필요합니다\n%s", usage);
+                return 2;
+            }
+            webPages = args[++i];
         } else if (args[i].startsWith(u'-') || !uri.isEmpty()) {
-            std::fprintf(stderr, "termwise repo: unexpected argument %s\n%s", qPrintable(args[i]), usage);
+            std::fprintf(stderr, "termwise repo: 알 수 없는 인수 %s\n%s", qPrintable(args[i]), usage);
             return 2;
         } else {
             uri = args[i];
         }
     }
-    if (uri.isEmpty()) {
+    if (uri.isEmpty() || (!webPages.isEmpty() && !demo)) {
         std::fputs(usage, stderr);
         return 2;
     }
     if (standard && !loadStandard) {
-        std::fputs("termwise repo: --standard is not available here\n", stderr);
+        std::fputs("termwise repo: 여기서는 --standard를 쓸 수 없습니다\n", stderr);
         return 2;
     }
 
     CRepositoryConnection& connection = CRepositoryConnection::Instance();
     QString error;
     if (!connection.Open(uri, &error, true)) {
-        std::fprintf(stderr, "termwise repo: %s\n", error.toLocal8Bit().constData());
+        std::fprintf(stderr, "termwise repo: %s\n", error.toUtf8().constData());
         return 1;
     }
     ISqlExecutor& db = *connection.Database();
@@ -684,26 +705,26 @@ int RunRepositoryCommand(const QStringList& args, const BuiltinStandardLoader& l
     QString standardSummary;
     // Both refusals come before anything is loaded, so a combined run loads all or nothing.
     bool ok = CreateRepositorySchema(db, summary, error) && (!demo || CheckDemoStandardAbsent(db, error)) &&
-              (!standard || CheckPublicStandardAbsent(db, error)) && (!demo || LoadDemoStandard(db, summary, error));
+              (!standard || CheckPublicStandardAbsent(db, error)) &&
+              (!demo || LoadDemoStandard(db, summary, error, webPages));
     if (ok && standard) {
         const std::unique_ptr<CSqlBaseGate> gate = CreateRepositoryGate(&db);
         ok = gate && loadStandard(db, *gate, standardSummary, error);
         if (!gate)
-            error = QStringLiteral("no repository gateway for this database");
+            error = QStringLiteral("이 데이터베이스에 맞는 저장소 게이트웨이가 없습니다");
     }
     connection.OnRepositoryDisconnected();
     if (!summary.createdTables.isEmpty())
-        std::printf("created tables: %s\n", summary.createdTables.join(QStringLiteral(", ")).toUtf8().constData());
+        std::printf("만든 테이블: %s\n", summary.createdTables.join(QStringLiteral(", ")).toUtf8().constData());
     if (!summary.existingTables.isEmpty())
-        std::printf("kept existing tables: %s\n",
-                    summary.existingTables.join(QStringLiteral(", ")).toUtf8().constData());
+        std::printf("그대로 둔 테이블: %s\n", summary.existingTables.join(QStringLiteral(", ")).toUtf8().constData());
     if (!ok) {
-        std::fprintf(stderr, "termwise repo: %s\n", error.toLocal8Bit().constData());
+        std::fprintf(stderr, "termwise repo: %s\n", error.toUtf8().constData());
         return 1;
     }
     if (demo)
-        std::printf("demo standard: %d areas, %d words (%d non-standard), %d domains, %d terms, %d word "
-                    "combinations, %d options, %d model rows, %d shared analysis rows\n",
+        std::printf("데모 표준: 분류체계 %d개, 단어 %d개 (비표준 %d개), 도메인 %d개, 용어 %d개, 단어조합 %d개, "
+                    "옵션 %d개, 모델 행 %d개, 공유 분석 행 %d개\n",
                     summary.areas, summary.words, summary.synonyms, summary.domains, summary.terms,
                     summary.combinations, summary.options, summary.modelRows, summary.analysisRows);
     if (standard)

@@ -9,6 +9,7 @@
 #include "repository/RepositoryInit.h"
 #include "repository/SqlPostgresqlGate.h"
 #include "repository/SqlSqliteGate.h"
+#include "repository/StandardRegistration.h"
 #include "settings/AnalyzeSettings.h"
 
 #include <QRegularExpression>
@@ -81,18 +82,21 @@ TEST(RepositoryConnectionTest, FailuresLeaveNothingConnected)
     CRepositoryConnection& connection = CRepositoryConnection::Instance();
     QString error;
     EXPECT_FALSE(connection.Open(QStringLiteral("sqlite:") + data.file(QStringLiteral("missing.db")), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("does not exist"))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("저장소 파일이 없습니다"))) << error.toStdString();
     EXPECT_FALSE(QFile::exists(data.file(QStringLiteral("missing.db")))) << "a connect creates no file";
 
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")) &&
         !QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"))) {
         error.clear();
         EXPECT_FALSE(connection.Open(QStringLiteral("oracle://scott:tiger@ORCL"), &error));
-        EXPECT_TRUE(error.contains(QStringLiteral("driver not available"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("드라이버가 없습니다"))) << error.toStdString();
     }
     error.clear();
     EXPECT_FALSE(connection.Open(QStringLiteral("postgresql://nobody@127.0.0.1:1/none"), &error));
-    EXPECT_TRUE(error.contains(QStringLiteral("cannot open repository"))) << error.toStdString();
+    // a Korean line saying what failed, then the driver's own text
+    EXPECT_TRUE(error.startsWith(QStringLiteral("저장소 postgresql://nobody@127.0.0.1:1/none을(를) 열지 못했습니다\n")))
+        << error.toStdString();
+    EXPECT_GT(error.section(u'\n', 1).size(), 0);
     EXPECT_FALSE(error.contains(QStringLiteral("tiger")));
 
     EXPECT_FALSE(connection.Exists());
@@ -116,7 +120,8 @@ TEST_P(ConnectedRepository, ConnectSetsUpGatewayFlagsAndProposalAddresses)
 {
     RepositoryInitSummary summary;
     QString error;
-    ASSERT_TRUE(LoadDemoStandard(repo.Db(), summary, error)) << error.toStdString();
+    ASSERT_TRUE(LoadDemoStandard(repo.Db(), summary, error, QStringLiteral("http://127.0.0.1:9/")))
+        << error.toStdString();
 
     CRepositoryConnection& connection = CRepositoryConnection::Instance();
     ASSERT_TRUE(connection.Open(repo.Uri(), &error)) << error.toStdString();
@@ -141,8 +146,9 @@ TEST_P(ConnectedRepository, ConnectSetsUpGatewayFlagsAndProposalAddresses)
         EXPECT_EQ(connection.DbType(), 11);
         EXPECT_NE(dynamic_cast<CSqlPostgresqlGate*>(connection.Gate()), nullptr);
         EXPECT_TRUE(connection.AnalysisTablesExist());
-        EXPECT_EQ(connection.WordProposalUrl(), QStringLiteral("http://meta.termwise.local:8080/std/proposal/word.do"));
-        EXPECT_EQ(connection.DomainProposalUrl(), QStringLiteral("HTTPS://meta.termwise.local/std/proposal/domain.do"));
+        // the word page relative to the common address, the domain page absolute in capitals
+        EXPECT_EQ(connection.WordProposalUrl(), QStringLiteral("http://127.0.0.1:9/std/proposal/word.do"));
+        EXPECT_EQ(connection.DomainProposalUrl(), QStringLiteral("HTTP://127.0.0.1:9/std/proposal/domain.do"));
         EXPECT_TRUE(connection.TermProposalUrl().isEmpty());
         EXPECT_EQ(settings.word_request, 1);
         EXPECT_EQ(settings.domain_request, 1);
@@ -160,6 +166,86 @@ TEST_P(ConnectedRepository, ConnectSetsUpGatewayFlagsAndProposalAddresses)
         EXPECT_EQ(settings.word_request, 1);
     }
     settings.word_request = settings.domain_request = settings.term_request = 0;
+}
+
+// `repo init --demo` publishes no proposal pages: a word registers straight into the tables.
+TEST_P(ConnectedRepository, DemoRegistersAWordDirectly)
+{
+    RepositoryInitSummary summary;
+    QString error;
+    ASSERT_TRUE(LoadDemoStandard(repo.Db(), summary, error)) << error.toStdString();
+    CRepositoryConnection& connection = CRepositoryConnection::Instance();
+    ASSERT_TRUE(connection.Open(repo.Uri(), &error)) << error.toStdString();
+    CAnalyzeSettings& settings = CAnalyzeSettings::Instance();
+    settings.word_request = settings.domain_request = settings.term_request = 1;
+    connection.OnRepositoryConnected();
+    EXPECT_TRUE(connection.WordProposalUrl().isEmpty());
+    EXPECT_TRUE(connection.DomainProposalUrl().isEmpty());
+    EXPECT_EQ(settings.word_request + settings.domain_request + settings.term_request, 0);
+
+    _stAnalyzeManageWord word;
+    word.strLogicalName = QStringLiteral("배송지");
+    word.strPhysicalName = QStringLiteral("DLVR_PLC");
+    word.strDescription = QStringLiteral("물건을 받는 곳");
+    ASSERT_TRUE(GlobalFunc::InsertStandardWord(DemoStandard::MainAreaId, word));
+    EXPECT_EQ(repo.Rows(QStringLiteral("SELECT DIC_LOG_NM, DIC_DESC FROM STD_DIC WHERE STD_AREA_ID = 'ENT' AND "
+                                       "DIC_PHY_NM = 'DLVR_PLC' AND AVAL_END_DT = '99991231235959'")),
+              QStringList{QStringLiteral("배송지|물건을 받는 곳")});
+}
+
+// A statement that meets the end of the session marks the connection lost once; it stays
+// registered and opens again with the same settings.
+TEST_P(ConnectedRepository, LostConnectionIsKnownAndReopensAsItWas)
+{
+    CRepositoryConnection& connection = CRepositoryConnection::Instance();
+    QString error;
+    ASSERT_TRUE(connection.Open(repo.Uri(), &error)) << error.toStdString();
+    connection.OnRepositoryConnected();
+    QStringList heard;
+    CRepositoryConnection::SetLostListener(
+        [&](const QString& reason) { heard << (connection.IsLost() ? reason : u"-"_qs); });
+    ASSERT_TRUE(connection.CheckAlive());
+
+    if (GetParam() == TestDialect::Sqlite) {
+        CQrDatabaseManager::GetInstance().Database(QStringLiteral("AR")).close();
+        EXPECT_FALSE(connection.IsStillOpen());
+    } else {
+        const SqlOutcome pid = connection.Database()->Execute(QStringLiteral("SELECT pg_backend_pid()"), {});
+        ASSERT_TRUE(pid.ok && !pid.rows.empty());
+        repo.Exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid.rows.Value(0, 0)));
+        StandardAreaMap areas;
+        EXPECT_FALSE(connection.Gate()->SelectStandardAreas(areas));
+        EXPECT_TRUE(connection.Gate()->LastFailureLostConnection());
+    }
+    EXPECT_TRUE(connection.IsLost());
+    EXPECT_TRUE(connection.Exists());
+    EXPECT_FALSE(connection.IsConnected());
+    EXPECT_EQ(connection.OpenGate(), nullptr) << "nobody reads an empty list from a lost connection";
+    EXPECT_FALSE(GlobalFunc::IsExistArAnanlyzeTables());
+    EXPECT_TRUE(connection.UnavailableReason().startsWith(QStringLiteral("저장소 연결이 끊어졌습니다")));
+    EXPECT_FALSE(connection.CheckAlive());
+    ASSERT_EQ(heard.size(), 1) << "told once per loss";
+    EXPECT_FALSE(heard[0].isEmpty());
+
+    CSqlBaseGate* gate = connection.Gate();
+    ASSERT_TRUE(connection.Reconnect(&error)) << error.toStdString();
+    EXPECT_EQ(connection.Gate(), gate) << "whoever holds the gateway goes on with it";
+    EXPECT_TRUE(connection.IsConnected());
+    ASSERT_NE(connection.OpenGate(), nullptr);
+    StandardAreaMap areas;
+    EXPECT_TRUE(connection.OpenGate()->SelectStandardAreas(areas));
+    EXPECT_EQ(heard.last(), u"-"_qs) << "and told that it is back";
+    if (GetParam() == TestDialect::Sqlite) {
+        // a file that went away is not made anew, empty, by a reconnect
+        const QString file = CQrDatabaseManager::GetInstance().Database(QStringLiteral("AR")).databaseName();
+        CQrDatabaseManager::GetInstance().Database(QStringLiteral("AR")).close();
+        ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".moved")));
+        EXPECT_FALSE(connection.Reconnect(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("저장소 파일이 없습니다"))) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(file));
+        QFile::rename(file + QStringLiteral(".moved"), file);
+    }
+    CRepositoryConnection::SetLostListener({});
 }
 
 TEST_P(ConnectedRepository, AnalysisTablesNeedAllThreeOnAServer)
@@ -217,7 +303,7 @@ TEST_P(ConnectedRepository, DemoStandardIsConsistent)
     // A second load is refused and adds nothing.
     RepositoryInitSummary twice;
     EXPECT_FALSE(LoadDemoStandard(repo.Db(), twice, error));
-    EXPECT_TRUE(error.contains(QStringLiteral("already"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("이미 데모 표준"))) << error.toStdString();
     EXPECT_EQ(repo.Count(QStringLiteral("SELECT COUNT(*) FROM STD_AREA")), summary.areas);
 
     const QString area = DemoStandard::MainAreaId;
