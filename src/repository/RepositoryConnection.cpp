@@ -2,6 +2,7 @@
 
 #include "components/QrDatabaseManager.h"
 #include "components/QrDatatype.h"
+#include "components/Redact.h"
 #include "repository/RepositoryTexts.h"
 #include "repository/SqlOracleGate.h"
 #include "repository/SqlPostgresqlGate.h"
@@ -55,19 +56,19 @@ bool ParsePostgresql(const QString& uri, RepositoryUri& out, QString& error)
 {
     const QUrl url(uri, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
-        error =
-            QStringLiteral("repository URI %1 is not of the form postgresql://user[:password]@host[:port]/db").arg(uri);
+        error = QStringLiteral("repository URI %1 is not of the form postgresql://user[:password]@host[:port]/db")
+                    .arg(RedactUri(uri));
         return false;
     }
     QString database = url.path(QUrl::FullyDecoded);
     if (database.startsWith(u'/'))
         database = database.mid(1);
     if (database.isEmpty() || database.contains(u'/')) {
-        error = QStringLiteral("repository URI %1 names no database (postgresql://user@host/db)").arg(uri);
+        error = QStringLiteral("repository URI %1 names no database (postgresql://user@host/db)").arg(RedactUri(uri));
         return false;
     }
     if (url.userName().isEmpty()) {
-        error = QStringLiteral("repository URI %1 names no user (postgresql://user@host/db)").arg(uri);
+        error = QStringLiteral("repository URI %1 names no user (postgresql://user@host/db)").arg(RedactUri(uri));
         return false;
     }
     out.dbType = GlobalEnum::DBMS_POSTGRESQL;
@@ -88,7 +89,8 @@ bool ParseOracle(const QString& rest, RepositoryUri& out, QString& error)
     // The TNS part may itself hold '@', ':' and '/' (an easy-connect string): split at the first '@'.
     const qsizetype at = rest.indexOf(u'@');
     if (at <= 0 || at == rest.size() - 1) {
-        error = QStringLiteral("repository URI oracle://%1 is not of the form oracle://user@tns").arg(rest);
+        error = QStringLiteral("repository URI %1 is not of the form oracle://user@tns")
+                    .arg(RedactUri(QStringLiteral("oracle://") + rest));
         return false;
     }
     const QString credentials = rest.left(at);
@@ -132,7 +134,7 @@ bool ParseRepositoryUri(const QString& uri, RepositoryUri& out, QString& error)
     else
         error = QStringLiteral("unknown repository URI %1 (use sqlite:PATH, postgresql://user@host/db or "
                                "oracle://user@tns)")
-                    .arg(uri);
+                    .arg(RedactUri(uri));
     if (ok && out.password.isEmpty() && out.dbType != GlobalEnum::DBMS_SQLITE)
         out.password = qEnvironmentVariable("TERMWISE_DB_PASSWORD");
     return ok;
