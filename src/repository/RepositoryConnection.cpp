@@ -2,6 +2,7 @@
 
 #include "components/QrDatabaseManager.h"
 #include "components/QrDatatype.h"
+#include "components/Redact.h"
 #include "repository/RepositoryTexts.h"
 #include "repository/SqlOracleGate.h"
 #include "repository/SqlPostgresqlGate.h"
@@ -71,19 +72,20 @@ bool ParsePostgresql(const QString& uri, RepositoryUri& out, QString& error)
 {
     const QUrl url(uri, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
-        error =
-            QStringLiteral("저장소 주소 %1의 형식이 postgresql://user[:password]@host[:port]/db 가 아닙니다").arg(uri);
+        error = QStringLiteral("저장소 주소 %1의 형식이 postgresql://user[:password]@host[:port]/db 가 아닙니다")
+                    .arg(RedactUri(uri));
         return false;
     }
     QString database = url.path(QUrl::FullyDecoded);
     if (database.startsWith(u'/'))
         database = database.mid(1);
     if (database.isEmpty() || database.contains(u'/')) {
-        error = QStringLiteral("저장소 주소 %1에 데이터베이스 이름이 없습니다 (postgresql://user@host/db)").arg(uri);
+        error = QStringLiteral("저장소 주소 %1에 데이터베이스 이름이 없습니다 (postgresql://user@host/db)")
+                    .arg(RedactUri(uri));
         return false;
     }
     if (url.userName().isEmpty()) {
-        error = QStringLiteral("저장소 주소 %1에 사용자가 없습니다 (postgresql://user@host/db)").arg(uri);
+        error = QStringLiteral("저장소 주소 %1에 사용자가 없습니다 (postgresql://user@host/db)").arg(RedactUri(uri));
         return false;
     }
     out.dbType = GlobalEnum::DBMS_POSTGRESQL;
@@ -104,7 +106,7 @@ bool ParseOracle(const QString& rest, RepositoryUri& out, QString& error)
     // The TNS part may itself hold '@', ':' and '/' (an easy-connect string): split at the first '@'.
     const qsizetype at = rest.indexOf(u'@');
     if (at <= 0 || at == rest.size() - 1) {
-        error = QStringLiteral("저장소 주소 oracle://%1의 형식이 oracle://user@tns 가 아닙니다").arg(rest);
+        error = QStringLiteral("저장소 주소 oracle://%1의 형식이 oracle://user@tns 가 아닙니다").arg(RedactUri(rest));
         return false;
     }
     const QString credentials = rest.left(at);
@@ -148,7 +150,7 @@ bool ParseRepositoryUri(const QString& uri, RepositoryUri& out, QString& error)
     else
         error = QStringLiteral("알 수 없는 저장소 주소입니다: %1 (sqlite:PATH, postgresql://user@host/db, "
                                "oracle://user@tns 중 하나로 쓰세요)")
-                    .arg(uri);
+                    .arg(RedactUri(uri));
     if (ok && out.password.isEmpty() && out.dbType != GlobalEnum::DBMS_SQLITE)
         out.password = qEnvironmentVariable("TERMWISE_DB_PASSWORD");
     return ok;
