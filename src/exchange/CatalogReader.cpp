@@ -48,7 +48,7 @@ bool ParseUri(const QString& uri, RepositoryUri& out, QString& error)
     QString database = url.path(QUrl::FullyDecoded).mid(1);
     if (!url.isValid() || url.host().isEmpty() || url.userName().isEmpty() || database.isEmpty() ||
         database.contains(u'/')) {
-        error = QStringLiteral("URI is not of the form mysql://user[:password]@host[:port]/db");
+        error = ModelSourceTexts::kBadMysqlUri;
         return false;
     }
     out.dbType = maria ? GlobalEnum::DBMS_MARIADB : GlobalEnum::DBMS_MYSQL;
@@ -168,14 +168,13 @@ public:
             driver = QSqlDatabase::isDriverAvailable(QStringLiteral("QOCI")) ? QStringLiteral("QOCI")
                                                                              : QStringLiteral("QODBC");
             if (!QSqlDatabase::isDriverAvailable(driver)) {
-                error = T::kNoServer.arg(QStringLiteral("Qt SQL driver QOCI or QODBC"));
+                error = T::kNoServer.arg(QStringLiteral("Qt SQL 드라이버 QOCI 또는 QODBC가 없습니다"));
                 return false;
             }
             break;
         }
         if (!QSqlDatabase::isDriverAvailable(driver)) {
-            error = QStringLiteral("%1 driver not available: install the Qt SQL driver plug-in %1 (Debian package %2)")
-                        .arg(driver, package);
+            error = T::kNoDriver.arg(driver, package);
             return false;
         }
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
@@ -398,7 +397,7 @@ bool Read(const RepositoryUri& uri, ModelSource::AttributeList& list, QString& e
             DialectOf(uri.dbType) == Dialect::MySql
                 ? QStringLiteral("mysql://%1@%2:%3/%4").arg(uri.user, uri.host).arg(uri.port).arg(uri.database)
                 : uri.Display();
-        error = QStringLiteral("cannot open %1: %2").arg(where, driverText);
+        error = T::kOpenFailed.arg(where, driverText);
         return false;
     }
     QSqlDatabase db = session.Db();
@@ -411,7 +410,7 @@ bool Read(const RepositoryUri& uri, ModelSource::AttributeList& list, QString& e
             QSqlQuery q(db);
             if (!q.exec(sql.currentSchema) || !q.next() || q.value(0).toString().isEmpty()) {
                 error = T::kCatalogFailed.arg(q.lastError().isValid() ? q.lastError().text().trimmed()
-                                                                      : QStringLiteral("no current schema"));
+                                                                      : T::kNoCurrentSchema);
                 return false;
             }
             schemas << q.value(0).toString();

@@ -29,6 +29,11 @@ inline const QString kNoTables = QStringLiteral("조건에 맞는 테이블이 �
 inline const QString kCatalogFailed = QStringLiteral("카탈로그를 읽을 수 없습니다: %1");
 inline const QString kConnectionLost = QStringLiteral("읽는 중에 연결이 끊겼습니다: %1");
 inline const QString kNoServer = QStringLiteral("Oracle 카탈로그는 이 설치에서 읽을 수 없습니다: %1");
+inline const QString kOpenFailed = QStringLiteral("데이터베이스 %1에 연결할 수 없습니다: %2");
+inline const QString kNoDriver =
+    QStringLiteral("%1 드라이버가 없습니다: Qt SQL 드라이버 플러그인 %1을(를) 설치하세요 (Debian 패키지 %2)");
+inline const QString kBadMysqlUri = QStringLiteral("URI의 형식이 mysql://user[:password]@host[:port]/db 가 아닙니다");
+inline const QString kNoCurrentSchema = QStringLiteral("현재 스키마가 없습니다");
 
 inline const QString kDdlFilter = QStringLiteral("DDL Files(*.sql)|*.sql|");
 
